@@ -1,0 +1,80 @@
+#ifndef TARVELA_DTLG_UTILS_H
+#define TARVELA_DTLG_UTILS_H
+
+#include <wx/debug.h>
+#include <wx/dialog.h>
+
+// Binds a modal dialog to the command manager: while open the dialog is the manager's event sink,
+// runs one request at a time, and a close asked for while a request runs waits for its answer.
+// Every dialog of the kind ends through its Finish.
+class DataloggerHandlerDialog
+{
+public:
+    enum
+    {
+        RESULT_OK = 0,
+        RESULT_ERROR = 1,
+        RESULT_CANCELLED = 2,
+    };
+
+    virtual ~DataloggerHandlerDialog() {}
+
+protected:
+    // Restores the manager's sink and ends the modal run with code (see EndDialog).
+    virtual void Finish(int code) = 0;
+    virtual void OnBeginProcessing() {}
+    virtual void OnEndProcessing() {}
+
+    // Right after a request of the dialog was accepted.
+    void BeginProcessing()
+    {
+        wxASSERT_MSG(!m_processing, "!m_processing");
+        OnBeginProcessing();
+        m_processing = true;
+    }
+
+    // First step of every handler of an answer to the dialog's request.
+    void EndProcessing()
+    {
+        wxASSERT_MSG(m_processing, "m_processing");
+        m_processing = false;
+        OnEndProcessing();
+    }
+
+    void RequestClose(int code)
+    {
+        m_closeCode = code;
+        if (m_processing)
+            m_closePending = true;
+        else
+            Finish(code);
+    }
+
+    // After EndProcessing: true when a close was waiting and the dialog has now ended.
+    bool FinishPendingClose()
+    {
+        if (!m_closePending)
+            return false;
+        Finish(m_closeCode);
+        return true;
+    }
+
+    // A first request refused in the show handler ends the dialog before its modal loop runs;
+    // ending it then would leave the loop running for ever (GTK), so the end waits for the loop.
+    static void EndDialog(wxDialog* dialog, int code)
+    {
+        if (dialog->IsModal())
+            dialog->EndModal(code);
+        else
+            dialog->CallAfter([dialog, code] {
+                if (dialog->IsModal())
+                    dialog->EndModal(code);
+            });
+    }
+
+    bool m_processing = false;
+    bool m_closePending = false;
+    int m_closeCode = 0;
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef TARVELA_MASKS_H
+#define TARVELA_MASKS_H
+
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+class wxConfigBase;
+
+// A mask line ";key;&value;" (whole line) maps a datalogger input name to the name shown to the
+// user. Every ';' is removed from both halves. False for any other line, and for a key the
+// configuration cannot hold (empty, or with '/', which would name another setting).
+bool ParseMaskLine(const std::string& line, std::string* key, std::string* value);
+
+// The lines of a text, ended by CR LF, LF or CR.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Writes the masks of every regular file "*.tdr" in folder, in name order, into the current
+// group of config; later lines replace earlier ones with the same key.
+void ImportMasks(wxConfigBase* config, const wxString& folder);
+
+#endif

@@ -1,0 +1,281 @@
+// Test main of the window tests: starts the toolkit without running its main loop, answers the
+// file, message and text-entry dialogs without showing them, fails a test whose modal dialog
+// hangs, and turns toolkit assertions into test failures.
+#include "guitest.h"
+
+#include "appconfig.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/timer.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A modal dialog still open this long into a test is taken to hang.
+const auto kModalLimit = std::chrono::seconds(20);
+// A test that has not ended this long after it began is stopped with the whole process.
+const auto kHardLimit = std::chrono::seconds(90);
+
+struct Answer
+{
+    int result;
+    wxString text;
+};
+
+std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+std::atomic<long long> g_testStart{0};
+
+long long Now()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title)
+{
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << kind << " dialog \"" << title << "\"";
+        return {wxID_CANCEL, wxString()};
+    }
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+class AnsweringHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            const Answer a = Take(g_fileAnswers, "file", dialog->GetTitle());
+            if (a.result == wxID_OK)
+                file->SetPath(a.text);
+            return a.result;
+        }
+        if (dynamic_cast<wxMessageDialogBase*>(dialog))
+            return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
+        if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+            const Answer a = Take(g_textAnswers, "text entry", dialog->GetTitle());
+            text->SetValue(a.text);
+            return a.result;
+        }
+        return wxID_NONE; // the program's own dialogs are shown
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Runs inside every event loop, modal ones included.
+class ModalWatchdog : public wxTimer
+{
+public:
+    void Notify() override
+    {
+        const long long start = g_testStart.load();
+        if (start == 0 || Now() - start < std::chrono::milliseconds(kModalLimit).count())
+            return;
+        for (wxWindow* w : wxTopLevelWindows) {
+            wxDialog* dialog = dynamic_cast<wxDialog*>(w);
+            if (dialog && dialog->IsModal()) {
+                ADD_FAILURE() << "modal dialog \"" << dialog->GetTitle() << "\" hangs";
+                dialog->EndModal(wxID_ABORT);
+                g_testStart = Now();
+            }
+        }
+    }
+};
+
+// Last resort when the main thread itself is stuck.
+class HardWatchdog
+{
+public:
+    HardWatchdog() : m_thread([this] { Run(); }) {}
+    ~HardWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stop; })) {
+            const long long start = g_testStart.load();
+            if (start != 0 && Now() - start > std::chrono::milliseconds(kHardLimit).count()) {
+                std::fprintf(stderr, "test hangs: stopped by the watchdog\n");
+                _exit(1);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+class TestTimes : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { g_testStart = Now(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        g_testStart = 0;
+        if (!g_fileAnswers.empty() || !g_messageAnswers.empty() || !g_textAnswers.empty())
+            ADD_FAILURE() << "a dialog the test expected was never opened";
+        g_fileAnswers.clear();
+        g_messageAnswers.clear();
+        g_textAnswers.clear();
+    }
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
+        << " " << msg.utf8_str().data();
+}
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; } // the test runner owns the command line
+};
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        wxTheApp->ProcessPendingEvents();
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessIdle();
+        if (done())
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        wxMilliSleep(2);
+    }
+}
+
+void RunEvents(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}
+
+void AnswerNextFileDialog(int result, const wxString& path)
+{
+    g_fileAnswers.push_back({result, path});
+}
+
+void AnswerNextMessageDialog(int result)
+{
+    g_messageAnswers.push_back({result, wxString()});
+}
+
+void AnswerNextTextDialog(int result, const wxString& value)
+{
+    g_textAnswers.push_back({result, value});
+}
+
+void SaveScreenshot(wxWindow* window, const wxString& name)
+{
+    window->Raise();
+    RunEvents(300);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const wxString folder = TARVELA_ARTIFACTS;
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(shot.SaveFile(wxFileName(folder, name + ".png").GetFullPath(), wxBITMAP_TYPE_PNG));
+}
+
+void GuiTest::SetUp()
+{
+    char pattern[] = "/tmp/tarvela-gui-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    m_previousFolder = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(m_folder));
+    InstallConfig(wxFileName(m_folder, "tarvela.ini").GetFullPath());
+}
+
+void GuiTest::TearDown()
+{
+    while (!wxTopLevelWindows.empty()) {
+        wxWindow* top = wxTopLevelWindows.GetFirst()->GetData();
+        delete top;
+    }
+    RunEvents(0);
+    RemoveConfig();
+    wxSetWorkingDirectory(m_previousFolder);
+    wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "the window tests need a display (run them under xvfb-run)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxImage::AddHandler(new wxPNGHandler);
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler(FailOnAssert);
+    wxModalDialogHook* hook = new AnsweringHook;
+    hook->Register();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestTimes);
+
+    int result;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        HardWatchdog hard;
+        ModalWatchdog watchdog;
+        watchdog.Start(100);
+        result = RUN_ALL_TESTS();
+        watchdog.Stop();
+    }
+    hook->Unregister();
+    delete hook;
+    delete wxLog::SetActiveTarget(nullptr);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

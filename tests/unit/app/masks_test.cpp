@@ -1,0 +1,105 @@
+#include "masks.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/sstream.h>
+
+namespace {
+
+TEST(MaskLine, Cases)
+{
+    struct Case
+    {
+        const char* line;
+        bool ok;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {";T1;&Temperatura;", true, "T1", "Temperatura"},
+        {";A;&B;&C;", true, "A", "B&C"},
+        {";T1;&;", true, "T1", ""},
+        {"T1;&Temperatura;", false, "", ""},
+        {";T1;Temperatura;", false, "", ""},
+        {";T1;&Temperatura", false, "", ""},
+        {" ;T1;&Temperatura;", false, "", ""},
+        {";;&Vacia;", false, "", ""},  // empty key
+        {";&X;&Y;", false, "", ""},    // the first ";&" leaves no key
+        {";a/b;&Barra;", false, "", ""}, // would name another setting
+        {";;&;", false, "", ""},
+        {";&;", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string key, value;
+        EXPECT_EQ(ParseMaskLine(c.line, &key, &value), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(key, c.key) << c.line;
+            EXPECT_EQ(value, c.value) << c.line;
+        }
+    }
+}
+
+TEST(MaskLine, LineEnds)
+{
+    typedef std::vector<std::string> Lines;
+    EXPECT_EQ(SplitLines("a\r\nb\r\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(SplitLines("a\nb"), (Lines{"a", "b"}));
+    EXPECT_EQ(SplitLines("a\rb\r"), (Lines{"a", "b"}));
+    EXPECT_EQ(SplitLines("a\r\rb\n\nc"), (Lines{"a", "", "b", "", "c"}));
+    EXPECT_EQ(SplitLines(""), Lines{});
+}
+
+class MaskFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tarvela-masks-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
+
+    void Put(const char* name, const std::string& bytes)
+    {
+        std::ofstream(wxFileName(m_folder, name).GetFullPath().fn_str(), std::ios::binary) << bytes;
+    }
+
+    wxString m_folder;
+};
+
+TEST_F(MaskFiles, ImportsEveryTdrFileInNameOrder)
+{
+    Put("b.tdr", ";T1;&Segundo;\r\n;V1;&Voltios\xE9;\r\n");
+    Put("a.tdr", ";T1;&Primero;\n;H1;&Humedad;\n");
+    Put(".oculto.tdr", "\xEF\xBB\xBF;BOM;&Ignorada;\r;P1;&Presion;\r");
+    Put("otro.txt", ";X1;&NoTdr;\n");
+    ASSERT_EQ(mkdir(wxFileName(m_folder, "carpeta.tdr").GetFullPath().fn_str(), 0700), 0);
+
+    wxStringInputStream empty("");
+    wxFileConfig config(empty);
+    config.SetPath("Masks");
+    ImportMasks(&config, m_folder);
+
+    EXPECT_EQ(config.Read("T1"), "Segundo");
+    EXPECT_EQ(config.Read("H1"), "Humedad");
+    EXPECT_EQ(config.Read("V1"), wxString::FromUTF8("Voltios\xC3\xA9"));
+    EXPECT_EQ(config.Read("P1"), "Presion");
+    EXPECT_FALSE(config.HasEntry("BOM"));
+    EXPECT_FALSE(config.HasEntry("X1"));
+    EXPECT_EQ(config.GetNumberOfEntries(), 4u);
+}
+
+TEST_F(MaskFiles, MissingFolderImportsNothing)
+{
+    wxStringInputStream empty("");
+    wxFileConfig config(empty);
+    ImportMasks(&config, wxFileName(m_folder, "no-such-folder").GetFullPath());
+    EXPECT_EQ(config.GetNumberOfEntries(), 0u);
+}
+
+} // namespace
