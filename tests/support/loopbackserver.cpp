@@ -1,5 +1,6 @@
 #include "loopbackserver.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -172,6 +173,8 @@ std::string LoopbackServer::Finish()
 
 std::string LoopbackServer::ReadSome(size_t most)
 {
+    // One read rarely brings more than the socket buffer holds: no need to zero a bigger one.
+    most = std::min<size_t>(most, 1 << 16);
     std::string bytes(most, '\0');
     if (m_client < 0 || !WaitFor(m_client, POLLIN))
         return "";

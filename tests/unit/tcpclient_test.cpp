@@ -63,7 +63,8 @@ TEST(TcpClient, HostThatDoesNotResolveGivesNoSocket)
 
 TEST(TcpClient, SendIntoAFullBufferKeepsTheRest)
 {
-    const size_t total = 16 << 20;
+    // More than the largest send buffer (4 MB) and the peer's small one together.
+    const size_t total = 8 << 20;
     std::string all(total, '\0');
     for (size_t i = 0; i < total; ++i)
         all[i] = static_cast<char>(i * 7 + i / 251);
@@ -79,7 +80,7 @@ TEST(TcpClient, SendIntoAFullBufferKeepsTheRest)
         ASSERT_TRUE(client.send(rest));
         sawFull = rest.size() == before;
     }
-    ASSERT_TRUE(sawFull) << "the peer's buffers took 16 MB without reading";
+    ASSERT_TRUE(sawFull) << "the peer's buffers took 8 MB without reading";
     server.Resume();
     for (int i = 0; i < 10000 && !rest.empty(); ++i) {
         client.send_ready(100);
