@@ -19,6 +19,8 @@ void FastClock::SleepMs(int ms)
         std::lock_guard<std::mutex> hold(m_lock);
         m_sleeps.push_back(ms);
     }
+    if (m_onSleep)
+        m_onSleep();
     std::this_thread::sleep_for(std::chrono::microseconds(std::max(ms, 0) * 1000LL / m_speed));
 }
 

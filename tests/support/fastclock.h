@@ -4,6 +4,7 @@
 #include "portclock.h"
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     long long NowMs() override;
     void SleepMs(int ms) override;
 
+    // Runs on every sleep, on the sleeping thread: a way to act in the middle of a port's wait.
+    void OnSleep(std::function<void()> action) { m_onSleep = action; }
+
     std::vector<int> Sleeps() const;
     int SleepCount(int ms) const;
 
@@ -25,6 +29,7 @@ private:
     const std::chrono::steady_clock::time_point m_start;
     mutable std::mutex m_lock;
     std::vector<int> m_sleeps;
+    std::function<void()> m_onSleep;
 };
 
 #endif

@@ -120,25 +120,21 @@ TEST(ComGprs, AbortDuringTheRingStopsTheLink)
     worker.join();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(modem->aborts, 1);
+    EXPECT_EQ(tcp->aborts, 2); // so that a TCP connect in progress would give up as well
     EXPECT_EQ(tcp->opens, 0);
     EXPECT_EQ(clock.Sleeps(), std::vector<int>());
 }
 
 TEST(ComGprs, AbortDuringTheWaitAfterTheRingStopsTheLink)
 {
-    // The user cancels while the link waits for the datalogger to come on line.
-    struct CancellingClock : PortClock {
-        ComGprs* gprs = nullptr;
-        std::vector<int> sleeps;
-        long long NowMs() override { return 0; }
-        void SleepMs(int ms) override { sleeps.push_back(ms), gprs->Abort(); }
-    } clock;
     boost::shared_ptr<FakePort> modem(new FakePort(-1));
     boost::shared_ptr<FakePort> tcp(new FakePort(0));
+    FastClock clock(100000);
     ComGprs gprs(modem, tcp, clock);
-    clock.gprs = &gprs;
+    // The user cancels while the link waits for the datalogger to come on line.
+    clock.OnSleep([&gprs] { gprs.Abort(); });
     gprs.SetEnabled(true);
     EXPECT_EQ(gprs.Open(), -1);
-    EXPECT_EQ(clock.sleeps, std::vector<int>{7000}); // the wait itself is not cut short
+    EXPECT_EQ(clock.Sleeps(), std::vector<int>{7000}); // the wait itself is not cut short
     EXPECT_EQ(tcp->opens, 0);
 }

@@ -146,3 +146,12 @@ TEST_F(SocketPortTest, MegabyteAgainstASlowReaderArrivesWhole)
     EXPECT_EQ(server.Finish(), "");
     EXPECT_TRUE(server.Received() == data);
 }
+
+TEST_F(SocketPortTest, AbortEndsAConnectInProgress)
+{
+    SilentListener silent;
+    SocketPort port("127.0.0.1", silent.Port(), clock);
+    clock.OnSleep([&port] { port.Abort(); });
+    EXPECT_EQ(port.Open(), -1);
+    EXPECT_EQ(clock.Sleeps(), std::vector<int>{100});
+}

@@ -53,4 +53,5 @@ void ComGprs::Abort()
     m_aborted = true;
     if (m_ringing)
         m_modem->Abort();
+    m_tcp->Abort();
 }

@@ -28,7 +28,8 @@ public:
     int Readv(char* buf, int len) override { return m_tcp->Readv(buf, len); }
     int Writev(const char* buf, int len) override { return m_tcp->Writev(buf, len); }
     void Sleep(int ms) override { m_tcp->Sleep(ms); }
-    // Stops a ring in progress; after an abort during Open no TCP connection is tried.
+    // Stops a ring or a TCP connect in progress; after an abort during the ring or the wait
+    // that follows it no TCP connection is tried.
     void Abort() override;
 
 private:

@@ -34,6 +34,7 @@ SocketPort::SocketPort(const SocketSettings& settings, PortClock& clock)
 int SocketPort::Open()
 {
     m_failed = false;
+    m_abort = false;
     // A port number that does not fit would connect somewhere else after truncation.
     if (m_settings.m_port < 1 || m_settings.m_port > 65535) {
         m_client.close();
@@ -41,11 +42,11 @@ int SocketPort::Open()
     }
     m_client.initialise(m_settings.m_host, static_cast<unsigned short>(m_settings.m_port));
     const long long deadline = m_clock.NowMs() + kConnectLimitMs;
-    // A refused connect or a failed lookup ends the wait at once.
-    while (!m_client.connected() && m_client.initialised() && m_client.error() == 0
+    // A refused connect, a failed lookup or the user's cancel ends the wait at once.
+    while (!m_client.connected() && m_client.initialised() && m_client.error() == 0 && !m_abort
            && m_clock.NowMs() < deadline)
         Sleep(kConnectPollMs);
-    if (m_client.connected() && m_client.initialised() && m_client.error() == 0)
+    if (!m_abort && m_client.connected() && m_client.initialised() && m_client.error() == 0)
         return 0;
     m_client.close();
     return -1;

@@ -6,6 +6,7 @@
 #include "socketsettings.h"
 #include "tcpclient.h"
 
+#include <atomic>
 #include <string>
 
 // The datalogger link over a TCP connection.
@@ -25,6 +26,8 @@ public:
     int Readv(char* buf, int len) override;
     int Writev(const char* buf, int len) override;
     void Sleep(int ms) override;
+    // Gives up a connect in progress (Open returns -1); transfers are not affected.
+    void Abort() override { m_abort = true; }
 
 private:
     // Delivers pending bytes, then what the socket holds now; the surplus stays pending.
@@ -38,6 +41,7 @@ private:
     SocketSettings m_settings;
     PortClock& m_clock;
     bool m_failed = false; // the peer closed or the socket failed
+    std::atomic<bool> m_abort{false};
 };
 
 #endif
