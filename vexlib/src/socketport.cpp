@@ -46,7 +46,7 @@ int SocketPort::Open()
     while (!m_client.connected() && m_client.initialised() && m_client.error() == 0 && !m_abort
            && m_clock.NowMs() < deadline)
         Sleep(kConnectPollMs);
-    if (!m_abort && m_client.connected() && m_client.initialised() && m_client.error() == 0)
+    if (!m_abort && m_client.connected())
         return 0;
     m_client.close();
     return -1;
