@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -27,6 +27,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -205,17 +206,26 @@ void AnswerNextTextDialog(int result, const wxString& value)
     g_textAnswers.push_back({result, value});
 }
 
-void SaveScreenshot(wxWindow* window, const wxString& name)
+wxImage GrabWindow(wxWindow* window)
 {
-    window->Raise();
+    wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    if (top)
+        top->Raise();
     RunEvents(300);
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.width, rect.height);
     {
-        wxScreenDC screen;
+        // The screen itself cannot be read back under GTK 3; the window can.
+        wxWindowDC source(window);
         wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.Blit(0, 0, rect.width, rect.height, &source, 0, 0);
     }
+    return shot.ConvertToImage();
+}
+
+void SaveScreenshot(wxWindow* window, const wxString& name)
+{
+    const wxImage shot = GrabWindow(window);
     const wxString folder = TARVELA_ARTIFACTS;
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(shot.SaveFile(wxFileName(folder, name + ".png").GetFullPath(), wxBITMAP_TYPE_PNG));

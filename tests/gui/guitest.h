@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -17,6 +18,9 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
+
+// What window shows on the screen now, after pending drawing.
+wxImage GrabWindow(wxWindow* window);
 
 // Saves what window shows as a PNG among the test artefacts of the build.
 void SaveScreenshot(wxWindow* window, const wxString& name);
