@@ -96,6 +96,11 @@ std::function<void(SelvioRig&)> Status(int code)
     return [code](SelvioRig& rig) { rig.Model().programStatus = code; };
 }
 
+std::function<void(SelvioRig&)> Cursor(unsigned position)
+{
+    return [position](SelvioRig& rig) { rig.Model().cursor = position; };
+}
+
 std::function<void(SelvioRig&)> Reply(const char* word, const char* text)
 {
     return [word, text](SelvioRig& rig) { rig.Faults().replies[word] = std::string(text); };
@@ -109,15 +114,53 @@ std::string ShowList(bool ok, const std::vector<std::string>& items)
     return out;
 }
 
+std::string RunProgStat(DataloggerInterface& d)
+{
+    int s = -1;
+    bool ok = d.GetProgramStatus(&s);
+    return Show(ok, {double(s)});
+}
+
+template <bool (DataloggerInterface::*Get)(unsigned*)> std::string RunCursor(DataloggerInterface& d)
+{
+    unsigned n = 0;
+    bool ok = (d.*Get)(&n);
+    return Show(ok, {double(n)});
+}
+
+template <int Input> std::string RunInputValue(DataloggerInterface& d)
+{
+    float v = -1;
+    bool ok = d.GetInputValue(Input, &v);
+    return Show(ok, {v});
+}
+
+template <bool (DataloggerInterface::*Get)(int, std::string*), int Input> std::string RunInputText(DataloggerInterface& d)
+{
+    std::string s;
+    bool ok = (d.*Get)(Input, &s);
+    return ShowList(ok, {s});
+}
+
+template <bool (DataloggerInterface::*Get)(std::vector<std::string>*)> std::string RunTextList(DataloggerInterface& d)
+{
+    std::vector<std::string> v{"left over"};
+    bool ok = (d.*Get)(&v);
+    return ShowList(ok, v);
+}
+
+std::string RunValueList(DataloggerInterface& d)
+{
+    std::vector<float> v{9};
+    bool ok = d.GetInputValues(&v);
+    return Show(ok, {v.at(0), v.at(1) == NO_INPUT_VALUE ? -2.0 : v.at(1), v.at(2)});
+}
+
 const CommandCase kCommands[] = {
-    {"PROGSTAT 0", Status(0), [](DataloggerInterface& d) { int s = -1; bool ok = d.GetProgramStatus(&s); return Show(ok, {double(s)}); },
-     {"PROGSTAT"}, "true 2"},
-    {"PROGSTAT 1", Status(1), [](DataloggerInterface& d) { int s = -1; bool ok = d.GetProgramStatus(&s); return Show(ok, {double(s)}); },
-     {"PROGSTAT"}, "true 1"},
-    {"PROGSTAT 2", Status(2), [](DataloggerInterface& d) { int s = -1; bool ok = d.GetProgramStatus(&s); return Show(ok, {double(s)}); },
-     {"PROGSTAT"}, "true 3"},
-    {"PROGSTAT other", Status(7), [](DataloggerInterface& d) { int s = -1; bool ok = d.GetProgramStatus(&s); return Show(ok, {double(s)}); },
-     {"PROGSTAT"}, "true 0"},
+    {"PROGSTAT 0", Status(0), RunProgStat, {"PROGSTAT"}, "true 2"},
+    {"PROGSTAT 1", Status(1), RunProgStat, {"PROGSTAT"}, "true 1"},
+    {"PROGSTAT 2", Status(2), RunProgStat, {"PROGSTAT"}, "true 3"},
+    {"PROGSTAT other", Status(7), RunProgStat, {"PROGSTAT"}, "true 0"},
     {"DATE 12/05/95", ClockAt(2, {1995, 5, 12, 8, 30, 15}), ShowDateTime, {"DATE", "TIME"}, "true 12 5 1995 8 30 15"},
     {"DATE 01/01/05", ClockAt(2, {2005, 1, 1, 23, 59, 58}), ShowDateTime, {"DATE", "TIME"}, "true 1 1 2005 23 59 58"},
     {"DATE 01/01/2024", ClockAt(4, {2024, 1, 1, 0, 0, 0}), ShowDateTime, {"DATE", "TIME"}, "true 1 1 2024 0 0 0"},
@@ -129,33 +172,19 @@ const CommandCase kCommands[] = {
     {"SetDateTime", nullptr, [](DataloggerInterface& d) { return Show(d.SetDateTime(5, 3, 2024, 9, 5, 0), {}); },
      {"DATE 5/3/2024", "TIME 9:5:0"}, "true"},
     {"USER n", nullptr, [](DataloggerInterface& d) { return Show(d.SetNewDataCursor(3), {}); }, {"USER 3"}, "true"},
-    {"USER", [](SelvioRig& rig) { rig.Model().cursor = 4; },
-     [](DataloggerInterface& d) { unsigned n = 0; bool ok = d.GetNewDataCursor(&n); return Show(ok, {double(n)}); }, {"USER"}, "true 4"},
-    {"USER as store cursor", [](SelvioRig& rig) { rig.Model().cursor = 5; },
-     [](DataloggerInterface& d) { unsigned n = 0; bool ok = d.GetStoreCursor(&n); return Show(ok, {double(n)}); }, {"USER"}, "true 5"},
+    {"USER", Cursor(4), RunCursor<&DataloggerInterface::GetNewDataCursor>, {"USER"}, "true 4"},
+    {"USER as store cursor", Cursor(5), RunCursor<&DataloggerInterface::GetStoreCursor>, {"USER"}, "true 5"},
     {"RESET", nullptr, [](DataloggerInterface& d) { return Show(d.Reset(), {}); }, {"RESET"}, "true"},
     {"ERASE", nullptr, [](DataloggerInterface& d) { return Show(d.Erase(), {}); }, {"ERASE"}, "true"},
     {"NINPUTS", nullptr, [](DataloggerInterface& d) { int n = -1; bool ok = d.GetNumInputs(&n); return Show(ok, {double(n)}); },
      {"NINPUTS"}, "true 3"},
-    {"INPUTVAL n", nullptr, [](DataloggerInterface& d) { float v = -1; bool ok = d.GetInputValue(1, &v); return Show(ok, {v}); },
-     {"INPUTVAL 1"}, "true 1.5"},
-    {"INPUTVAL n ---", nullptr, [](DataloggerInterface& d) { float v = -1; bool ok = d.GetInputValue(2, &v); return Show(ok, {v}); },
-     {"INPUTVAL 2"}, "true -1"},
-    {"INPUTNAME n", nullptr, [](DataloggerInterface& d) { std::string s; bool ok = d.GetInputName(3, &s); return ShowList(ok, {s}); },
-     {"INPUTNAME 3"}, "true|Lluvia acumulada"},
-    {"INPUTUNIT n", nullptr, [](DataloggerInterface& d) { std::string s; bool ok = d.GetInputUnit(1, &s); return ShowList(ok, {s}); },
-     {"INPUTUNIT 1"}, "true|\xBA" "C"},
-    {"INPUTVAL", nullptr,
-     [](DataloggerInterface& d) {
-         std::vector<float> v{9};
-         bool ok = d.GetInputValues(&v);
-         return Show(ok, {v.at(0), v.at(1) == NO_INPUT_VALUE ? -2.0 : v.at(1), v.at(2)});
-     },
-     {"INPUTVAL"}, "true 1.5 -2 20"},
-    {"INPUTNAME", nullptr, [](DataloggerInterface& d) { std::vector<std::string> v{"x"}; bool ok = d.GetInputNames(&v); return ShowList(ok, v); },
-     {"INPUTNAME"}, "true|Temp|Rad|Lluvia acumulada"},
-    {"INPUTUNIT", nullptr, [](DataloggerInterface& d) { std::vector<std::string> v{"x"}; bool ok = d.GetInputUnits(&v); return ShowList(ok, v); },
-     {"INPUTUNIT"}, "true|\xBA" "C|W/m2|mm"},
+    {"INPUTVAL n", nullptr, RunInputValue<1>, {"INPUTVAL 1"}, "true 1.5"},
+    {"INPUTVAL n ---", nullptr, RunInputValue<2>, {"INPUTVAL 2"}, "true -1"},
+    {"INPUTNAME n", nullptr, RunInputText<&DataloggerInterface::GetInputName, 3>, {"INPUTNAME 3"}, "true|Lluvia acumulada"},
+    {"INPUTUNIT n", nullptr, RunInputText<&DataloggerInterface::GetInputUnit, 1>, {"INPUTUNIT 1"}, "true|\xBA" "C"},
+    {"INPUTVAL", nullptr, RunValueList, {"INPUTVAL"}, "true 1.5 -2 20"},
+    {"INPUTNAME", nullptr, RunTextList<&DataloggerInterface::GetInputNames>, {"INPUTNAME"}, "true|Temp|Rad|Lluvia acumulada"},
+    {"INPUTUNIT", nullptr, RunTextList<&DataloggerInterface::GetInputUnits>, {"INPUTUNIT"}, "true|\xBA" "C|W/m2|mm"},
 };
 
 void AddInputs(SelvioModel& m)

@@ -161,8 +161,6 @@ TEST(SelvioProgram, SavepReceivesTheImageAndChecksItsCrc)
         {"flipped CRC", image, [](StationFaults& f) { f.damageAt = 301; }, false, 2, image},
         {"truncated image", image, [](StationFaults& f) { f.truncateAfter = 120; }, false, 2, image.substr(0, 120)},
         {"truncated CRC", image, [](StationFaults& f) { f.truncateAfter = 301; }, false, 2, image},
-        {"length beyond an int", image, [](StationFaults& f) { f.replies["SAVEP"] = std::string("4294967296"); },
-         false, 2, ""},
     };
     for (const SavepCase& c : cases) {
         SelvioRig rig;
@@ -177,6 +175,21 @@ TEST(SelvioProgram, SavepReceivesTheImageAndChecksItsCrc)
         if (c.status != 2 || c.received.size()) {
             EXPECT_EQ(c.received, out.text) << c.name;
         }
+    }
+}
+
+TEST(SelvioProgram, ASavepLengthBeyondAnIntFailsAtOnce)
+{
+    for (const char* length : {"2147483648", "4294967296", "99999999999999999999"}) {
+        SelvioRig rig;
+        ASSERT_EQ(0, rig.driver->Connect());
+        rig.Faults().replies["SAVEP"] = std::string(length);
+        StringOutStream out;
+        int status = -1;
+        SimTime start = rig.port.Now();
+        EXPECT_FALSE(rig.driver->RetrieveProgram(&out, &status)) << length;
+        EXPECT_EQ(2, status);
+        EXPECT_LT(rig.port.Now() - start, SimMs(1000)) << "waited for an image of " << length << " bytes";
     }
 }
 
