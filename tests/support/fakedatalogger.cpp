@@ -11,6 +11,7 @@ bool FakeDriverCore::Enter(const std::string& call)
     const std::string op = call.substr(0, call.find('('));
     bool aborted = false;
     if (op == m_hold) {
+        m_hold.clear();
         m_held = true;
         m_aborted = false;
         m_changed.notify_all();
@@ -20,10 +21,13 @@ bool FakeDriverCore::Enter(const std::string& call)
     return !aborted && m_failing.count(op) == 0;
 }
 
-void FakeDriverCore::Fail(const std::string& op)
+void FakeDriverCore::Fail(const std::string& op, bool fail)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_failing.insert(op);
+    if (fail)
+        m_failing.insert(op);
+    else
+        m_failing.erase(op);
 }
 
 void FakeDriverCore::HoldIn(const std::string& op)
@@ -41,7 +45,6 @@ bool FakeDriverCore::WaitHeld()
 void FakeDriverCore::Resume()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_hold.clear();
     m_held = false;
     m_changed.notify_all();
 }
@@ -52,7 +55,6 @@ void FakeDriverCore::AbortCall()
     m_calls.push_back(m_held ? "Abort(busy)" : "Abort");
     if (m_held) {
         m_aborted = true;
-        m_hold.clear();
         m_held = false;
         m_changed.notify_all();
     }

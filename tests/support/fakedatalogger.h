@@ -15,7 +15,8 @@
 #include <vector>
 
 // The bookkeeping of a fake driver: a log of the calls, the operations told to fail, and a
-// hold that keeps the worker inside one operation until the test resumes it or aborts.
+// one-shot hold that keeps the worker inside the next call of one operation until the test
+// resumes it or aborts.
 class FakeDriverCore
 {
 public:
@@ -23,7 +24,7 @@ public:
     // operation is told to fail or was aborted while held.
     bool Enter(const std::string& call);
 
-    void Fail(const std::string& op);
+    void Fail(const std::string& op, bool fail = true);
     void HoldIn(const std::string& op);
     // Waits until the worker is inside the held operation; false after 10 s.
     bool WaitHeld();

@@ -127,16 +127,22 @@ bool RecordingSink::TryBefore(wxEvent& event)
     return true;
 }
 
-bool RecordingSink::HandleNext()
+bool RecordingSink::HandleNext(std::chrono::milliseconds wait)
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_queuedMore.wait_for(lock, std::chrono::seconds(10), [this] { return m_queued > m_handled; }))
+        if (!m_queuedMore.wait_for(lock, wait, [this] { return m_queued > m_handled; }))
             return false;
         ++m_handled;
     }
     ProcessPendingEvents();
     return true;
+}
+
+void RecordingSink::Drain()
+{
+    while (HandleNext(std::chrono::milliseconds(0)))
+        ;
 }
 
 bool RecordingSink::WaitFor(size_t count)

@@ -1,6 +1,7 @@
 #ifndef TESTS_SUPPORT_RESPONSESINK_H
 #define TESTS_SUPPORT_RESPONSESINK_H
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ public:
     bool WaitFor(size_t count);
     // Handles queued events until an IDLE has been handled.
     bool WaitForIdle();
+    // Handles whatever has been queued so far, without waiting.
+    void Drain();
 
     // The responses handled so far, IDLE left out, as DescribeResponse gives them.
     std::vector<std::string> Texts() const;
@@ -39,7 +42,7 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
-    bool HandleNext();
+    bool HandleNext(std::chrono::milliseconds wait = std::chrono::seconds(10));
 
     std::mutex m_mutex;
     std::condition_variable m_queuedMore;
