@@ -27,6 +27,18 @@ protected:
         ASSERT_EQ(sink.Texts()[0], "CONNECTED");
     }
 
+    // Connects, holds the worker inside a Reset and fills the queue behind it with five
+    // requests made by request(1) to request(5).
+    template <class Request> void FillQueue(Request request)
+    {
+        ConnectAndWait();
+        driver.HoldIn("Reset");
+        ASSERT_TRUE(manager->Reset());
+        ASSERT_TRUE(driver.WaitHeld());
+        for (long n = 1; n <= 5; ++n)
+            ASSERT_TRUE(request(n)) << n;
+    }
+
     // Runs action on the main thread while a helper lets the held operation go a moment later:
     // for the calls that block until the worker has finished.
     template <class Action> void ResumeDuring(Action action)
@@ -50,12 +62,7 @@ protected:
 
 TEST_F(ManagerTest, OneRunsFiveWaitTheSixthIsRefusedAndAnswersComeInOrder)
 {
-    ConnectAndWait();
-    driver.HoldIn("Reset");
-    ASSERT_TRUE(manager->Reset());
-    ASSERT_TRUE(driver.WaitHeld());
-    for (long channel = 1; channel <= 5; ++channel)
-        EXPECT_TRUE(manager->GetInputValue(channel)) << channel;
+    ASSERT_NO_FATAL_FAILURE(FillQueue([&](long channel) { return manager->GetInputValue(channel); }));
     EXPECT_FALSE(manager->GetInputValue(6));
 
     driver.Resume();
@@ -78,7 +85,7 @@ TEST_F(ManagerTest, RequestsBeforeConnectAndAfterDisconnectAreRefusedSilently)
     EXPECT_FALSE(manager->IsConnected());
     EXPECT_FALSE(manager->GetNumInputs());
     EXPECT_FALSE(manager->Disconnect());
-    ConnectAndWait();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
     EXPECT_TRUE(manager->IsConnected());
     EXPECT_TRUE(manager->Disconnect());
     EXPECT_FALSE(manager->IsConnected());
@@ -92,12 +99,7 @@ TEST_F(ManagerTest, RequestsBeforeConnectAndAfterDisconnectAreRefusedSilently)
 
 TEST_F(ManagerTest, DisconnectRunsTheWaitingCommandsThenAnswersOnce)
 {
-    ConnectAndWait();
-    driver.HoldIn("Reset");
-    ASSERT_TRUE(manager->Reset());
-    ASSERT_TRUE(driver.WaitHeld());
-    for (long channel = 1; channel <= 5; ++channel)
-        ASSERT_TRUE(manager->GetInputName(channel));
+    ASSERT_NO_FATAL_FAILURE(FillQueue([&](long channel) { return manager->GetInputName(channel); }));
 
     // The queue is full, yet the disconnect still joins it.
     ResumeDuring([&] { EXPECT_TRUE(manager->Disconnect()); });
@@ -139,7 +141,7 @@ TEST_F(ManagerTest, AFailedConnectAnswersErrorAndRefusesRequestsUntilTheNextConn
 
 TEST_F(ManagerTest, AbortReachesTheDriverAtOnceWhileTheWorkerIsBusy)
 {
-    ConnectAndWait();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
     StringSink out;
     driver.HoldIn("RetrieveData");
     ASSERT_TRUE(manager->RetrieveData(&out, false));
@@ -156,16 +158,11 @@ TEST_F(ManagerTest, AbortReachesTheDriverAtOnceWhileTheWorkerIsBusy)
 
 TEST_F(ManagerTest, DestroyingTheManagerWithAFullQueueRunsItAndJoinsTheWorker)
 {
-    ConnectAndWait();
-    driver.HoldIn("GetInputValues");
-    ASSERT_TRUE(manager->GetInputValues());
-    ASSERT_TRUE(driver.WaitHeld());
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(manager->GetNumInputs());
+    ASSERT_NO_FATAL_FAILURE(FillQueue([&](long) { return manager->GetNumInputs(); }));
 
     ResumeDuring([&] { manager.reset(); });
     ASSERT_TRUE(sink.WaitFor(8));
-    EXPECT_EQ(sink.Texts()[1], "INPUT_VALUES 1.5 -2.25 2.14748e+09");
+    EXPECT_EQ(sink.Texts()[1], "DONE");
     EXPECT_EQ(sink.Texts()[6], "NUM_INPUTS long:3");
     EXPECT_EQ(sink.Texts()[7], "DISCONNECTED");
     EXPECT_EQ(driver.Calls().back(), "Disconnect()");
@@ -231,7 +228,7 @@ TEST_F(ManagerTest, ConnectErrorGoesToTheSinkOfPostTime)
 // The worker's objects are gone when the main thread reads the answers.
 TEST_F(ManagerTest, PayloadsOfEveryTypeArriveIntact)
 {
-    ConnectAndWait();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
     StringSink out;
     ASSERT_TRUE(manager->GetInputValue(1));
     ASSERT_TRUE(manager->GetInputName(1));
