@@ -157,8 +157,9 @@ bool FakeOrvane::GetNodeList(std::vector<int>* nodes)
 
 int StringSink::Write(const void* data, int size)
 {
-    text.append(static_cast<const char*>(data), size);
-    return size;
+    const size_t n = std::min(static_cast<size_t>(size), room - std::min(room, text.size()));
+    text.append(static_cast<const char*>(data), n);
+    return static_cast<int>(n);
 }
 
 int StringSource::Read(void* buf, int size)

@@ -224,7 +224,8 @@ public:
     CalibrationData received;
 };
 
-// A byte sink that keeps what it is given and counts its releases instead of deleting itself.
+// A byte sink that keeps what it is given (up to room bytes, as a full disk would) and counts
+// its releases instead of deleting itself.
 class StringSink : public OutStreamInterface
 {
 public:
@@ -232,6 +233,7 @@ public:
     int Write(const void* data, int size) override;
 
     std::string text;
+    size_t room = std::string::npos;
     int releases = 0;
 };
 
