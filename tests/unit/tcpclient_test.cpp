@@ -1,0 +1,113 @@
+#include "loopbackserver.h"
+#include "tcpclient.h"
+
+#include <cerrno>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Waits (bounded) until the connect has stood up or failed.
+bool Connect(TCP_client& client, const std::string& host, int port)
+{
+    client.initialise(host, static_cast<unsigned short>(port));
+    for (int i = 0; i < 50 && !client.connected() && client.error() == 0; ++i)
+        client.send_ready(100);
+    return client.connected();
+}
+
+// Receives until the peer closes or fails; what arrived before.
+std::string ReceiveToEnd(TCP_client& client)
+{
+    std::string got;
+    for (int i = 0; i < 50; ++i) {
+        client.receive_ready(100);
+        if (!client.receive(got))
+            break;
+    }
+    return got;
+}
+
+} // namespace
+
+TEST(TcpClient, ExchangesBytesAndReportsThePeersCloseAsAFailure)
+{
+    LoopbackServer server;
+    server.Accept().Expect("ping").Send("pong").Close().Start();
+    TCP_client client;
+    ASSERT_TRUE(Connect(client, "localhost", server.Port()));
+    std::string out = "ping";
+    ASSERT_TRUE(client.send(out));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(ReceiveToEnd(client), "pong");
+    EXPECT_FALSE(client.receive(out));
+    EXPECT_EQ(server.Finish(), "");
+}
+
+TEST(TcpClient, RefusedConnectIsNotConnected)
+{
+    TCP_client client;
+    EXPECT_FALSE(Connect(client, "127.0.0.1", UnusedLoopbackPort()));
+    EXPECT_TRUE(client.initialised());
+    EXPECT_EQ(client.error(), ECONNREFUSED);
+    EXPECT_FALSE(client.connected());
+}
+
+TEST(TcpClient, HostThatDoesNotResolveGivesNoSocket)
+{
+    TCP_client client;
+    EXPECT_FALSE(client.initialise("", 23));
+    EXPECT_FALSE(client.initialised());
+    EXPECT_FALSE(client.connected());
+}
+
+TEST(TcpClient, SendIntoAFullBufferKeepsTheRest)
+{
+    // More than the largest send buffer (4 MB) and the peer's small one together.
+    const size_t total = 8 << 20;
+    std::string all(total, '\0');
+    for (size_t i = 0; i < total; ++i)
+        all[i] = static_cast<char>(i * 7 + i / 251);
+    LoopbackServer server(4096);
+    server.Accept().Hold().ReadSlowly(total, 1 << 20, 0).Start();
+    TCP_client client;
+    ASSERT_TRUE(Connect(client, "127.0.0.1", server.Port()));
+
+    std::string rest = all;
+    bool sawFull = false;
+    while (!rest.empty() && !sawFull) {
+        const size_t before = rest.size();
+        ASSERT_TRUE(client.send(rest));
+        sawFull = rest.size() == before;
+    }
+    ASSERT_TRUE(sawFull) << "the peer's buffers took 8 MB without reading";
+    server.Resume();
+    for (int i = 0; i < 10000 && !rest.empty(); ++i) {
+        client.send_ready(100);
+        ASSERT_TRUE(client.send(rest));
+    }
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_TRUE(server.Received() == all);
+}
+
+TEST(TcpClient, WriteAfterThePeerHasGoneLeavesTheProcessAlive)
+{
+    // The default action, so that a SIGPIPE would end this test program.
+    std::signal(SIGPIPE, SIG_DFL);
+    LoopbackServer server;
+    server.Accept().Close().Start();
+    TCP_client client;
+    ASSERT_TRUE(Connect(client, "127.0.0.1", server.Port()));
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(ReceiveToEnd(client), "");
+
+    bool ok = true;
+    for (int i = 0; i < 50 && ok; ++i) {
+        std::string out = "x";
+        ok = client.send(out);
+        client.receive_ready(20);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(client.error(), EPIPE);
+}

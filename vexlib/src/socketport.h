@@ -1,0 +1,47 @@
+#ifndef VEXLIB_SOCKETPORT_H
+#define VEXLIB_SOCKETPORT_H
+
+#include "cominterface.h"
+#include "portclock.h"
+#include "socketsettings.h"
+#include "tcpclient.h"
+
+#include <atomic>
+#include <string>
+
+// The datalogger link over a TCP connection.
+class SocketPort : public ComBase
+{
+public:
+    SocketPort(const std::string& host, int port, PortClock& clock = PortClock::System());
+    explicit SocketPort(const SocketSettings& settings, PortClock& clock = PortClock::System());
+
+    // Connects within 3000 ms: 0 connected, -1 failed (also for a port outside 1..65535).
+    int Open() override;
+    int Close() override;
+    int Status() override { return -1; }
+    // -1 once the peer has closed or the socket failed and nothing is left to deliver.
+    int Read(char* buf, int len) override;
+    int Write(const char* buf, int len) override;
+    int Readv(char* buf, int len) override;
+    int Writev(const char* buf, int len) override;
+    void Sleep(int ms) override;
+    // Gives up a connect in progress (Open returns -1); transfers are not affected.
+    void Abort() override { m_abort = true; }
+
+private:
+    // Delivers pending bytes, then what the socket holds now; the surplus stays pending.
+    int Collect(char* buf, int len);
+    int TakePending(char* buf, int len);
+
+    TCP_client m_client;
+    // Bytes received beyond what a caller asked for; neither Close nor Open empties it.
+    std::string m_pending;
+    size_t m_pendingPos = 0; // delivered bytes at its front; byte-by-byte reads stay cheap
+    SocketSettings m_settings;
+    PortClock& m_clock;
+    bool m_failed = false; // the peer closed or the socket failed
+    std::atomic<bool> m_abort{false};
+};
+
+#endif
