@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <locale>
+#include <stdexcept>
 
 namespace {
 
@@ -113,6 +115,15 @@ TEST_F(OrvaneManagerTest, ADebugReportDroppedByAFailedConnectIsAnsweredAndReleas
 
 TEST_F(OrvaneManagerTest, SetCalibrationListsAllSixPointsAndSendsTheWholeTable)
 {
+    // A decimal-comma locale, where one is installed, must not reach the listing.
+    const std::locale saved;
+    for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8"}) {
+        try {
+            std::locale::global(std::locale(name));
+            break;
+        } catch (const std::runtime_error&) {
+        }
+    }
     CalibrationData table;
     table.m_x[0] = 1.5f;
     table.m_y[0] = 10;
@@ -130,6 +141,8 @@ TEST_F(OrvaneManagerTest, SetCalibrationListsAllSixPointsAndSendsTheWholeTable)
     EXPECT_TRUE(std::equal(table.m_x, table.m_x + 6, sent.m_x));
     EXPECT_TRUE(std::equal(table.m_y, table.m_y + 6, sent.m_y));
     EXPECT_EQ(sent.m_numPoints, 1);
+    manager.reset();
+    std::locale::global(saved);
 }
 
 } // namespace
