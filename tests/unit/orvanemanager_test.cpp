@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <locale>
-#include <stdexcept>
 
 namespace {
 
@@ -115,15 +114,12 @@ TEST_F(OrvaneManagerTest, ADebugReportDroppedByAFailedConnectIsAnsweredAndReleas
 
 TEST_F(OrvaneManagerTest, SetCalibrationListsAllSixPointsAndSendsTheWholeTable)
 {
-    // A decimal-comma locale, where one is installed, must not reach the listing.
-    const std::locale saved;
-    for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8"}) {
-        try {
-            std::locale::global(std::locale(name));
-            break;
-        } catch (const std::runtime_error&) {
-        }
-    }
+    // A program-wide decimal comma must not reach the listing.
+    struct DecimalComma : std::numpunct<char>
+    {
+        char do_decimal_point() const override { return ','; }
+    };
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     CalibrationData table;
     table.m_x[0] = 1.5f;
     table.m_y[0] = 10;
