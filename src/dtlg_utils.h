@@ -3,6 +3,7 @@
 
 #include <wx/debug.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 
 // Binds a modal dialog to the command manager: while open the dialog is the manager's event sink,
 // runs one request at a time, and a close asked for while a request runs waits for its answer.
@@ -17,10 +18,11 @@ public:
         RESULT_CANCELLED = 2,
     };
 
+    DataloggerHandlerDialog() : m_callerLoop(wxEventLoopBase::GetActive()) {}
     virtual ~DataloggerHandlerDialog() {}
 
 protected:
-    // Restores the manager's sink and ends the modal run with code (see EndDialog).
+    // Restores the manager's sink and ends the modal run with code (see EndModalRun).
     virtual void Finish(int code) = 0;
     virtual void OnBeginProcessing() {}
     virtual void OnEndProcessing() {}
@@ -59,22 +61,25 @@ protected:
         return true;
     }
 
-    // A first request refused in the show handler ends the dialog before its modal loop runs;
-    // ending it then would leave the loop running for ever (GTK), so the end waits for the loop.
-    static void EndDialog(wxDialog* dialog, int code)
+    // A first request refused in the show handler ends the dialog before its modal loop runs.
+    // Ending it then leaves the loop running for ever (GTK sets the modal flag before it shows
+    // the dialog and starts the loop after), so the end waits until the dialog's own loop is the
+    // one that runs.
+    void EndModalRun(wxDialog* dialog, int code)
     {
-        if (dialog->IsModal())
+        if (dialog->IsModal() && wxEventLoopBase::GetActive() != m_callerLoop)
             dialog->EndModal(code);
-        else
-            dialog->CallAfter([dialog, code] {
-                if (dialog->IsModal())
-                    dialog->EndModal(code);
-            });
+        else if (dialog->IsShown())
+            dialog->CallAfter([this, dialog, code] { EndModalRun(dialog, code); });
     }
 
     bool m_processing = false;
     bool m_closePending = false;
     int m_closeCode = 0;
+
+private:
+    // The loop the dialog was built in: the one that runs until its modal loop starts.
+    wxEventLoopBase* const m_callerLoop;
 };
 
 #endif

@@ -120,7 +120,7 @@ void MainFrameGui::BuildMenus()
     m_menuComandos->Append(ID_BORRAR_DATOS, "&Borrar Datos");
     m_menuComandos->Append(ID_RESET_PROGRAMA, "&Reset de Programa");
     m_menuComandos->Append(ID_CAMBIAR_CURSOR, "&Cambiar cursor de datos");
-    m_menuComandos->Append(ID_INFORME_DEPURACION, "Recuperar informe de depuración");
+    m_menuComandos->Append(ID_INFORME_DEPURACION, L"Recuperar informe de depuración");
     m_menuComandos->Append(ID_VOLCAR_MEMORIA, "Volcar memoria flash");
     m_menubar->Append(m_menuComandos, "Co&mandos");
 

@@ -3,6 +3,11 @@
 
 #include <wx/app.h>
 
+class MainFrame;
+
+// The main window as the program starts it, with the program's name and version as its title.
+MainFrame* CreateMainWindow();
+
 class MyApp : public wxApp
 {
 public:

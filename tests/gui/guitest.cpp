@@ -17,7 +17,6 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
-#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -71,8 +70,11 @@ protected:
     {
         if (wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog)) {
             const Answer a = Take(g_fileAnswers, "file", dialog->GetTitle());
-            if (a.result == wxID_OK)
-                file->SetPath(a.text);
+            if (a.result == wxID_OK) {
+                const wxFileName chosen(a.text);
+                file->SetDirectory(chosen.GetPath());
+                file->SetFilename(chosen.GetFullName());
+            }
             return a.result;
         }
         if (dynamic_cast<wxMessageDialogBase*>(dialog))
@@ -87,7 +89,10 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// Runs inside every event loop, modal ones included.
+wxEventLoopBase* g_testLoop = nullptr;
+
+// Runs inside every event loop, modal ones included: a nested loop still running long into a
+// test is a hanging dialog (whose modal flag may even be clear already).
 class ModalWatchdog : public wxTimer
 {
 public:
@@ -96,13 +101,11 @@ public:
         const long long start = g_testStart.load();
         if (start == 0 || Now() - start < std::chrono::milliseconds(kModalLimit).count())
             return;
-        for (wxWindow* w : wxTopLevelWindows) {
-            wxDialog* dialog = dynamic_cast<wxDialog*>(w);
-            if (dialog && dialog->IsModal()) {
-                ADD_FAILURE() << "modal dialog \"" << dialog->GetTitle() << "\" hangs";
-                dialog->EndModal(wxID_ABORT);
-                g_testStart = Now();
-            }
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop && loop != g_testLoop) {
+            ADD_FAILURE() << "a modal dialog hangs";
+            loop->Exit(wxID_ABORT);
+            g_testStart = Now();
         }
     }
 };
@@ -276,6 +279,7 @@ int main(int argc, char** argv)
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
+        g_testLoop = &loop;
         HardWatchdog hard;
         ModalWatchdog watchdog;
         watchdog.Start(100);

@@ -1,0 +1,3 @@
+#include "myapp.h"
+
+wxIMPLEMENT_APP(MyApp);

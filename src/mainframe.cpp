@@ -1,0 +1,328 @@
+#include "mainframe.h"
+
+#include "appinfo.h"
+#include "chosenfile.h"
+#include "configgroup.h"
+#include "cp1252.h"
+#include "dropdowntool.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "filestreams.h"
+#include "ids.h"
+#include "logcomport.h"
+#include "logport.h"
+#include "logportview.h"
+#include "textctrloutstream.h"
+
+#include "borrar_datos.xpm"
+#include "conectar.xpm"
+#include "configurar_canales.xpm"
+#include "desconectar.xpm"
+#include "enviar_programa.xpm"
+#include "fecha_hora.xpm"
+#include "recuperar_nuevo.xpm"
+#include "recuperar_programa.xpm"
+#include "recuperar_todo.xpm"
+#include "tarvela.xpm"
+#include "ver_entradas.xpm"
+
+#include <wx/datetime.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+struct Tool
+{
+    int id;
+    const char* label;
+    const char* const* picture;
+};
+
+// The tools that follow the connect or disconnect tool, after a separator.
+const Tool kCommandTools[] = {
+    {ID_VER_SENSORES, "Ver Entradas", ver_entradas_xpm},
+    {ID_RECUPERAR_NUEVO, "Recuperar Nuevo", recuperar_nuevo_xpm},
+    {ID_RECUPERAR_TODO, "Recuperar Todo", recuperar_todo_xpm},
+    {ID_ENVIAR_PROGRAMA, "Enviar Programa", enviar_programa_xpm},
+    {ID_RECUPERAR_PROGRAMA, "Recuperar Programa", recuperar_programa_xpm},
+    {ID_FECHA_HORA, "Fecha y Hora", fecha_hora_xpm},
+    {ID_BORRAR_DATOS, "Borrar Datos", borrar_datos_xpm},
+};
+
+void AddTool(wxToolBar* toolbar, int id, const wxString& label, const char* const* picture,
+             const wxString& shortHelp)
+{
+    toolbar->AddTool(id, label, wxBitmap(picture), wxNullBitmap, wxITEM_NORMAL, shortHelp);
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(MainFrame, MainFrameGui)
+    EVT_DATALOGGER_ERROR(wxID_ANY, MainFrame::OnDataloggerError)
+    EVT_DATALOGGER_DONE(wxID_ANY, MainFrame::OnDataloggerDone)
+    EVT_DATALOGGER_IDLE(wxID_ANY, MainFrame::OnDataloggerIdle)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
+    : MainFrameGui(parent, id, "Tarvela", wxDefaultPosition, wxSize(500, 354),
+                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_manager(nullptr), m_equipo(EQUIPO_ORVANE), m_logView(nullptr), m_state(0),
+      m_terminalStream(true), m_terminalFile(nullptr), m_historyIndex(0), m_requestsRunning(0)
+{
+    SetIcon(wxIcon(tarvela_xpm));
+
+    m_logView = new wxLogPortView(m_panelES, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxSUNKEN_BORDER);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_logView, 1, wxEXPAND, 0);
+    m_panelES->SetSizer(sizer);
+
+    CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL, wxID_ANY, "toolbar");
+    GetToolBar()->SetToolBitmapSize(wxSize(48, 48));
+
+    LoadSettings();
+    SetConnectionState(STATE_DISCONNECTED);
+    OpenTerminal();
+}
+
+MainFrame::~MainFrame()
+{
+    // Stop a long transfer and end the worker before the files it writes into are closed.
+    if (m_manager)
+        m_manager->Abort();
+    SaveSettings();
+    delete m_manager;
+    m_manager = nullptr;
+    if (m_terminalFile)
+        m_terminalFile->Close();
+    if (m_logComPort)
+        m_logComPort->GetData()->SaveToFiles(wxString());
+    else if (m_logPort)
+        m_logPort->GetData()->SaveToFiles(wxString());
+    m_terminalStream.Clear();
+}
+
+void MainFrame::OpenTerminal()
+{
+    m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
+    m_terminalFile = new FileOutStream(TERMINAL_FILE);
+    m_terminalStream.Add(m_terminalFile);
+    const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
+    m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
+    m_buttonCancelar->Enable(false);
+}
+
+void MainFrame::Log(const wxString& text, bool error)
+{
+    wxTextAttr style = m_textMensajes->GetDefaultStyle();
+    style.SetTextColour(error ? wxColour(255, 0, 0) : wxColour(0, 0, 255));
+    m_textMensajes->SetDefaultStyle(style);
+    m_textMensajes->AppendText(text);
+    m_textMensajes->AppendText("\n");
+}
+
+wxString MainFrame::GetDefaultFile(int which)
+{
+    static const char* const keys[][2] = {
+        {"def_retrieve", "retrieve_file"},
+        {"def_savep", "savep_file"},
+        {"def_loadp", "loadp_file"},
+        {"def_dump", "dump_file"},
+    };
+    if (which < FILE_RETRIEVE || which > FILE_DUMP)
+        return wxString();
+    ConfigGroup group("console_settings");
+    if (!group->ReadBool(keys[which][0], false))
+        return wxString();
+    return group->Read(keys[which][1], wxString());
+}
+
+bool MainFrame::CheckConnection()
+{
+    return m_manager && m_manager->IsConnected();
+}
+
+wxString MainFrame::GetEquipoName() const
+{
+    return m_equipo == EQUIPO_SELVIO ? "Selvio" : "NV500";
+}
+
+void MainFrame::BuildToolbar(int state)
+{
+    wxToolBar* toolbar = GetToolBar();
+    while (toolbar->GetToolsCount() > 0)
+        toolbar->DeleteToolByPos(0);
+
+    if (state == STATE_DISCONNECTED) {
+        AddTool(toolbar, ID_CONEXION_DIRECTA, "Conectar", conectar_xpm, L"Conectar (conexión directa)");
+        wxMenu* menu = new wxMenu();
+        menu->Append(ID_CONEXION_DIRECTA, L"Conexión Directa");
+        menu->Append(ID_CONEXION_GSM, L"Conexión GSM");
+        menu->Append(ID_CONEXION_TCPIP, L"Conexión TCP/IP");
+        menu->Append(ID_CONEXION_GPRS, L"Conexión GPRS");
+        toolbar->AddControl(new wxDropDownTool(toolbar, wxID_ANY, menu));
+    } else {
+        AddTool(toolbar, ID_DESCONECTAR, "Desconectar", desconectar_xpm, "Desconectar");
+    }
+    toolbar->AddSeparator();
+    AddTool(toolbar, ID_CONFIGURAR_CANALES, "Configurar Canales", configurar_canales_xpm,
+            "Configurar Canales");
+    toolbar->AddSeparator();
+    for (const Tool& tool : kCommandTools)
+        AddTool(toolbar, tool.id, tool.label, tool.picture, tool.label);
+    toolbar->Realize();
+}
+
+void MainFrame::SetConnectionState(int state)
+{
+    m_state = state;
+    BuildToolbar(state);
+
+    const bool connected = state == STATE_CONNECTED;
+    wxToolBar* toolbar = GetToolBar();
+    for (int id = ID_CONFIGURAR_CANALES; id <= ID_BORRAR_DATOS; ++id)
+        toolbar->EnableTool(id, connected);
+    for (int id = ID_DESCONECTAR; id <= ID_VOLCAR_MEMORIA; ++id)
+        m_menubar->Enable(id, connected);
+    m_textComando->Enable(connected);
+    m_buttonEnviar->Enable(connected);
+    m_buttonLimpiar->Enable(connected);
+    if (connected)
+        m_textRespuesta->Clear();
+    m_historyIndex = 0;
+
+    const bool disconnected = state == STATE_DISCONNECTED;
+    for (int id : {ID_CONEXION_DIRECTA, ID_CONEXION_GSM, ID_CONEXION_TCPIP, ID_CONEXION_GPRS,
+                   ID_CONFIG_PUERTO, ID_CONFIG_MODEM, ID_CONFIG_TCPIP, ID_EQUIPO_NV500,
+                   ID_EQUIPO_SELVIO})
+        m_menubar->Enable(id, disconnected);
+    UpdateEquipo();
+}
+
+void MainFrame::ChangeConnectionState(int state)
+{
+    if (state != m_state)
+        SetConnectionState(state);
+}
+
+void MainFrame::UpdateEquipo()
+{
+    SetTitle(wxString(APP_NAME) + " (" + GetEquipoName() + ")");
+    m_menubar->SetLabel(ID_CONFIG_PUERTO, "Configuracion de Puerto (" + GetEquipoName() + ")");
+    m_menubar->Check(ID_EQUIPO_SELVIO, m_equipo == EQUIPO_SELVIO);
+    m_menubar->Check(ID_EQUIPO_NV500, m_equipo == EQUIPO_ORVANE);
+}
+
+void MainFrame::Disconnect()
+{
+    if (m_manager)
+        m_manager->Disconnect();
+    ChangeConnectionState(STATE_DISCONNECTED);
+}
+
+void MainFrame::OnDesconectar(wxCommandEvent&)
+{
+    Log("Desconectar Equipo", false);
+    Disconnect();
+}
+
+void MainFrame::OnBorrarDatos(wxCommandEvent&)
+{
+    if (m_manager)
+        Requested(m_manager->Erase(nullptr));
+}
+
+void MainFrame::OnResetPrograma(wxCommandEvent&)
+{
+    if (m_manager)
+        Requested(m_manager->Reset(nullptr));
+}
+
+void MainFrame::OnRecuperarInforme(wxCommandEvent&)
+{
+    // Only an Orvane station writes a debug report.
+    OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
+    if (!orvane) {
+        Log("Error\n", true);
+        return;
+    }
+    wxFileDialog dialog(this, L"Guardar informe de depuración", wxString(), "debug.inf",
+                        L"Informe de depuración (*.inf)|*.inf", wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    FileOutStream* report = new FileOutStream(ChosenFile(dialog));
+    Log("\nRecuperando informe del sistema", false);
+    // A refused request leaves the stream with us.
+    if (!Requested(orvane->DebugReport(report, nullptr)))
+        report->Release();
+}
+
+void MainFrame::OnDataloggerNV500(wxCommandEvent&)
+{
+    m_equipo = EQUIPO_ORVANE;
+    UpdateEquipo();
+}
+
+void MainFrame::OnDataloggerSelvio(wxCommandEvent&)
+{
+    m_equipo = EQUIPO_SELVIO;
+    UpdateEquipo();
+}
+
+bool MainFrame::Requested(bool accepted)
+{
+    if (accepted)
+        ++m_requestsRunning;
+    return accepted;
+}
+
+void MainFrame::Answered()
+{
+    if (m_requestsRunning > 0)
+        --m_requestsRunning;
+}
+
+// The worker may have taken a request after it posted the idle event: one of the frame's own,
+// or one of a modal dialog (which either holds the sink or names itself as the handler).
+bool MainFrame::PortInUse() const
+{
+    if (m_requestsRunning > 0)
+        return true;
+    for (const wxWindow* w : wxTopLevelWindows) {
+        const wxDialog* dialog = dynamic_cast<const wxDialog*>(w);
+        if (dialog && dialog->IsModal())
+            return true;
+    }
+    return false;
+}
+
+void MainFrame::OnDataloggerError(wxDataloggerResponseEvent&)
+{
+    Answered();
+    Log("Error\n", true);
+}
+
+void MainFrame::OnDataloggerDone(wxDataloggerResponseEvent&)
+{
+    Answered();
+    Log("Ok\n", false);
+}
+
+void MainFrame::OnDataloggerIdle(wxDataloggerResponseEvent&)
+{
+    // An idle event queued before a disconnect, or before a request that the worker is now
+    // running, must not touch the port.
+    if (!m_logPort || m_state != STATE_CONNECTED || PortInUse())
+        return;
+    char buf[8];
+    int n;
+    do {
+        n = m_logPort->Read(buf, sizeof buf);
+    } while (n > 0);
+    if (n == -1) {
+        Log(L"Error en recepción de datos.", true);
+        Log("Desconectando equipo...", false);
+        Disconnect();
+    }
+}

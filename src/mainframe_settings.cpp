@@ -1,0 +1,36 @@
+#include "configgroup.h"
+#include "mainframe.h"
+#include "masks.h"
+
+void MainFrame::LoadSettings()
+{
+    {
+        ConfigGroup group("MainFrame");
+        const long width = group->ReadLong("width", -1);
+        const long height = group->ReadLong("height", -1);
+        const long posx = group->ReadLong("posx", -1);
+        const long posy = group->ReadLong("posy", -1);
+        if (width < 0 || height < 0 || posx < 0 || posy < 0) {
+            SetSize(wxSize(800, 600));
+            Centre(wxBOTH);
+        } else {
+            SetPosition(wxPoint(posx, posy));
+            SetSize(wxSize(width, height));
+        }
+        m_equipo = group->ReadLong("equipo", 1) == 0 ? EQUIPO_SELVIO : EQUIPO_ORVANE;
+    }
+    ConfigGroup masks("Masks");
+    ImportMasks(masks.Get(), ".");
+}
+
+void MainFrame::SaveSettings()
+{
+    ConfigGroup group("MainFrame");
+    const wxSize size = GetSize();
+    const wxPoint pos = GetPosition();
+    group->Write("width", static_cast<long>(size.x));
+    group->Write("height", static_cast<long>(size.y));
+    group->Write("posx", static_cast<long>(pos.x));
+    group->Write("posy", static_cast<long>(pos.y));
+    group->Write("equipo", static_cast<long>(m_equipo));
+}

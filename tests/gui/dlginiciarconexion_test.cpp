@@ -1,0 +1,120 @@
+#include "dlginiciarconexion.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "fakedatalogger.h"
+#include "guitest.h"
+#include "ids.h"
+
+#include <wx/frame.h>
+
+namespace {
+
+class ConnectingDialog : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_parent = new wxFrame(nullptr, wxID_ANY, "parent");
+        m_parent->Show();
+        m_manager.reset(new DataloggerManager(&m_sink, &m_driver));
+    }
+    void TearDown() override
+    {
+        m_manager.reset();
+        GuiTest::TearDown();
+    }
+
+    // Runs the dialog; whileOpen runs inside its modal loop.
+    int Run(const std::function<void(DlgIniciarConexion&)>& whileOpen = nullptr)
+    {
+        DlgIniciarConexion dialog(m_parent, wxID_ANY, m_manager.get(), wxDefaultPosition,
+                                  wxDefaultSize);
+        EXPECT_EQ(m_manager->GetHandler(), &dialog);
+        if (whileOpen)
+            dialog.CallAfter([&] { whileOpen(dialog); });
+        const int result = dialog.ShowModal();
+        EXPECT_EQ(m_manager->GetHandler(), &m_sink) << "the sink is restored";
+        return result;
+    }
+
+    std::vector<std::string> Calls() { return m_driver.Calls(); }
+
+    wxEvtHandler m_sink;
+    FakeDatalogger m_driver;
+    std::unique_ptr<DataloggerManager> m_manager;
+    wxFrame* m_parent;
+};
+
+TEST_F(ConnectingDialog, ConnectedEndsWithZero)
+{
+    EXPECT_EQ(Run(), DataloggerHandlerDialog::RESULT_OK);
+    EXPECT_TRUE(m_manager->IsConnected());
+}
+
+TEST_F(ConnectingDialog, FailedConnectionEndsWithOne)
+{
+    m_driver.Fail("Connect");
+    EXPECT_EQ(Run(), DataloggerHandlerDialog::RESULT_ERROR);
+    EXPECT_FALSE(m_manager->IsConnected());
+}
+
+TEST_F(ConnectingDialog, RefusedStartEndsWithOneAtOnce)
+{
+    ASSERT_TRUE(m_manager->Connect()); // a worker is already there
+    EXPECT_EQ(Run(), DataloggerHandlerDialog::RESULT_ERROR);
+}
+
+TEST_F(ConnectingDialog, CancelReachesTheDriverWhileConnecting)
+{
+    m_driver.HoldIn("Connect");
+    const int result = Run([this](DlgIniciarConexion& dialog) {
+        ASSERT_TRUE(m_driver.WaitHeld());
+        wxCommandEvent cancel(wxEVT_BUTTON, ID_CANCELAR);
+        dialog.GetEventHandler()->ProcessEvent(cancel);
+    });
+    EXPECT_EQ(result, DataloggerHandlerDialog::RESULT_ERROR);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Connect()", "Abort(busy)"}));
+}
+
+TEST_F(ConnectingDialog, ClosedWhileConnectingWaitsAndEndsWithTwo)
+{
+    struct Case
+    {
+        bool connects;
+        std::vector<std::string> calls;
+    } cases[] = {
+        // A link that comes up after the close is ended, not left open.
+        {true, {"Connect()", "Disconnect()"}},
+        {false, {"Connect()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connects ? "connects" : "fails");
+        FakeDatalogger driver;
+        m_manager.reset(new DataloggerManager(&m_sink, &driver));
+        if (!c.connects)
+            driver.Fail("Connect");
+        driver.HoldIn("Connect");
+        const int result = Run([&driver](DlgIniciarConexion& dialog) {
+            ASSERT_TRUE(driver.WaitHeld());
+            dialog.Close();
+            EXPECT_TRUE(dialog.IsModal()) << "the dialog waits for the answer";
+            driver.Resume();
+        });
+        EXPECT_EQ(result, DataloggerHandlerDialog::RESULT_CANCELLED);
+        EXPECT_FALSE(m_manager->IsConnected());
+        EXPECT_EQ(driver.Calls(), c.calls);
+        m_manager.reset();
+    }
+}
+
+TEST_F(ConnectingDialog, Screenshot)
+{
+    m_driver.HoldIn("Connect");
+    Run([this](DlgIniciarConexion& dialog) {
+        ASSERT_TRUE(m_driver.WaitHeld());
+        SaveScreenshot(&dialog, "connecting-dialog");
+        m_driver.Resume();
+    });
+}
+
+} // namespace

@@ -1,0 +1,452 @@
+#include "appconfig.h"
+#include "configgroup.h"
+#include "dlginiciarconexion.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "fakedatalogger.h"
+#include "guitest.h"
+#include "ids.h"
+#include "logport.h"
+#include "mainframe.h"
+#include "myapp.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+// Reaches the frame's protected parts.
+class FrameProbe : public MainFrame
+{
+public:
+    using MainFrame::m_buttonCancelar;
+    using MainFrame::m_buttonEnviar;
+    using MainFrame::m_buttonLimpiar;
+    using MainFrame::m_logPort;
+    using MainFrame::m_menubar;
+    using MainFrame::m_state;
+    using MainFrame::m_textComando;
+    using MainFrame::m_textMensajes;
+    using MainFrame::m_textRespuesta;
+};
+
+FrameProbe* Probe(MainFrame* frame)
+{
+    return static_cast<FrameProbe*>(frame);
+}
+
+// A port whose reads give what the test scripts, then 0.
+class ScriptedReads : public ComBase
+{
+public:
+    int Open() override { return 0; }
+    int Close() override { return 0; }
+    int Status() override { return 0; }
+    int Read(char* buf, int len) override
+    {
+        ++reads;
+        if (results.empty())
+            return 0;
+        const int r = results.front();
+        results.erase(results.begin());
+        for (int i = 0; i < r && i < len; ++i)
+            buf[i] = 'x';
+        return r;
+    }
+    int Write(const char*, int len) override { return len; }
+    int Readv(char* buf, int len) override { return Read(buf, len); }
+    int Writev(const char* buf, int len) override { return Write(buf, len); }
+    void Sleep(int) override {}
+
+    std::vector<int> results;
+    std::atomic<int> reads{0};
+};
+
+class MainWindow : public GuiTest
+{
+protected:
+    void Open()
+    {
+        m_frame = Probe(static_cast<MainFrame*>(CreateMainWindow()));
+        m_frame->Show();
+        RunEvents(50);
+    }
+
+    // What Connect of the connection menu does once the link is built: the connecting dialog,
+    // then the connected state.
+    void Connect(DataloggerInterface* driver, bool orvane)
+    {
+        if (!m_frame)
+            Open();
+        m_frame->m_manager = orvane ? new OrvaneManager(m_frame, driver)
+                                    : new DataloggerManager(m_frame, driver);
+        m_frame->m_logPort.reset(new LogPort);
+        m_frame->m_logPort->SetPort(m_port);
+        DlgIniciarConexion dialog(m_frame, wxID_ANY, m_frame->m_manager, wxDefaultPosition,
+                                  wxDefaultSize);
+        ASSERT_EQ(dialog.ShowModal(), 0);
+        m_frame->ChangeConnectionState(STATE_CONNECTED);
+    }
+
+    bool MenuEnabled(int id)
+    {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = m_frame->m_menubar->FindItem(id, &menu);
+        return item && item->IsEnabled();
+    }
+
+    // A user can only pick an enabled command; true when it ran.
+    bool UserCommand(int id)
+    {
+        wxToolBar* toolbar = m_frame->GetToolBar();
+        const bool tool = toolbar->FindById(id) && toolbar->GetToolEnabled(id);
+        if (!tool && !MenuEnabled(id))
+            return false;
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(m_frame);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        return true;
+    }
+
+    wxString Messages() { return m_frame->m_textMensajes->GetValue(); }
+
+    // An idle event that was queued before the state changed, on a link that is broken now.
+    bool StaleIdleEventReadsThePort()
+    {
+        const int readsBefore = m_port->reads;
+        m_port->results = {-1};
+        wxQueueEvent(m_frame, new wxDataloggerResponseEvent(wxEVT_DATALOGGER_IDLE));
+        RunEvents(100);
+        return m_port->reads != readsBefore;
+    }
+
+    bool LogEndsWith(const wxString& text)
+    {
+        return WaitFor([&] { return Messages().EndsWith(text); });
+    }
+
+    wxColour ColourAt(long pos)
+    {
+        wxTextAttr style;
+        m_frame->m_textMensajes->GetStyle(pos, style);
+        return style.GetTextColour();
+    }
+
+    void Close()
+    {
+        delete m_frame;
+        m_frame = nullptr;
+    }
+
+    // The drivers outlive the frame, which is destroyed by TearDown.
+    FakeDatalogger m_selvio;
+    FakeOrvane m_orvane;
+    FrameProbe* m_frame = nullptr;
+    boost::shared_ptr<ScriptedReads> m_port{new ScriptedReads};
+};
+
+int Count(const wxString& text, const wxString& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+std::string FileText(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(MainWindow, ConfigurationLivesBesideTheExecutable)
+{
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = '\0';
+    EXPECT_EQ(ConfigPathBesideExecutable(),
+              wxFileName(wxFileName(exe).GetPath(), "tarvela.ini").GetFullPath());
+}
+
+TEST_F(MainWindow, FirstStartTitlesAndDefaults)
+{
+    Open();
+    EXPECT_EQ(m_frame->GetTitle(), "Tarvela Datalogger v1.6.0");
+    EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
+    EXPECT_EQ(m_frame->m_equipo, EQUIPO_ORVANE);
+    EXPECT_TRUE(m_frame->m_menubar->IsChecked(ID_EQUIPO_NV500));
+    EXPECT_FALSE(m_frame->m_menubar->IsChecked(ID_EQUIPO_SELVIO));
+
+    ASSERT_TRUE(UserCommand(ID_EQUIPO_SELVIO));
+    EXPECT_EQ(m_frame->GetTitle(), "Tarvela Datalogger (Selvio)");
+    EXPECT_EQ(m_frame->m_menubar->GetLabel(ID_CONFIG_PUERTO), "Configuracion de Puerto (Selvio)");
+    EXPECT_TRUE(m_frame->m_menubar->IsChecked(ID_EQUIPO_SELVIO));
+    EXPECT_FALSE(m_frame->m_menubar->IsChecked(ID_EQUIPO_NV500));
+    ASSERT_TRUE(UserCommand(ID_EQUIPO_SELVIO)); // the mark stays where it is
+    EXPECT_TRUE(m_frame->m_menubar->IsChecked(ID_EQUIPO_SELVIO));
+}
+
+TEST_F(MainWindow, FamilyAndGeometryFromTheIniAndBack)
+{
+    struct Case
+    {
+        long stored;
+        int family;
+        long written;
+    } cases[] = {{0, EQUIPO_SELVIO, 0}, {1, EQUIPO_ORVANE, 1}, {7, EQUIPO_ORVANE, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            ConfigGroup group("MainFrame");
+            group->Write("equipo", c.stored);
+            group->Write("width", 640L);
+            group->Write("height", 480L);
+            group->Write("posx", 10L);
+            group->Write("posy", 20L);
+        }
+        Open();
+        EXPECT_EQ(m_frame->m_equipo, c.family);
+        EXPECT_EQ(m_frame->GetSize(), wxSize(640, 480));
+        Close();
+        ConfigGroup group("MainFrame");
+        EXPECT_EQ(group->ReadLong("equipo", -1), c.written);
+    }
+}
+
+TEST_F(MainWindow, NegativeStoredGeometryOpensCentred)
+{
+    {
+        ConfigGroup group("MainFrame");
+        group->Write("width", 640L);
+        group->Write("height", 480L);
+        group->Write("posx", -32000L);
+        group->Write("posy", 20L);
+    }
+    Open();
+    EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
+}
+
+TEST_F(MainWindow, SettingsAndMasksReachTheIniFileInWindows1252)
+{
+    std::ofstream("sondas.tdr", std::ios::binary) << ";T1;&Temperatura \xE9;\r\n";
+    Open();
+    Close();
+    RemoveConfig(); // writes the file
+    const std::string ini = FileText("tarvela.ini");
+    InstallConfig(wxFileName(m_folder, "tarvela.ini").GetFullPath());
+    EXPECT_NE(ini.find("[MainFrame]"), std::string::npos);
+    EXPECT_NE(ini.find("equipo=1"), std::string::npos);
+    EXPECT_NE(ini.find("T1=Temperatura \xE9"), std::string::npos) << ini;
+}
+
+TEST_F(MainWindow, EnableStatesFollowTheConnection)
+{
+    FakeDatalogger& driver = m_selvio;
+    Open();
+    auto expectState = [this](bool connected) {
+        for (int id = ID_CONEXION_DIRECTA; id <= ID_ACERCA_DE; ++id) {
+            bool enabled = !connected;
+            if (id >= ID_DESCONECTAR && id <= ID_VOLCAR_MEMORIA)
+                enabled = connected;
+            if (id == ID_CONFIG_APLICACION || id == ID_ACERCA_DE)
+                enabled = true;
+            EXPECT_EQ(MenuEnabled(id), enabled) << "menu item " << id;
+        }
+        wxToolBar* toolbar = m_frame->GetToolBar();
+        EXPECT_EQ(toolbar->FindById(ID_CONEXION_DIRECTA) != nullptr, !connected);
+        EXPECT_EQ(toolbar->FindById(ID_DESCONECTAR) != nullptr, connected);
+        for (int id = ID_CONFIGURAR_CANALES; id <= ID_BORRAR_DATOS; ++id) {
+            ASSERT_NE(toolbar->FindById(id), nullptr) << "tool " << id;
+            EXPECT_EQ(toolbar->GetToolEnabled(id), connected) << "tool " << id;
+        }
+        EXPECT_EQ(m_frame->m_textComando->IsEnabled(), connected);
+        EXPECT_EQ(m_frame->m_buttonEnviar->IsEnabled(), connected);
+        EXPECT_EQ(m_frame->m_buttonLimpiar->IsEnabled(), connected);
+        EXPECT_FALSE(m_frame->m_buttonCancelar->IsEnabled());
+    };
+
+    expectState(false);
+    EXPECT_FALSE(m_frame->CheckConnection());
+    EXPECT_FALSE(UserCommand(ID_BORRAR_DATOS)); // a disabled command does not run
+    SaveScreenshot(m_frame, "main-window-disconnected");
+
+    m_frame->m_textRespuesta->SetValue("old");
+    Connect(&driver, false);
+    expectState(true);
+    EXPECT_TRUE(m_frame->CheckConnection());
+    EXPECT_TRUE(m_frame->m_textRespuesta->IsEmpty());
+    EXPECT_FALSE(UserCommand(ID_EQUIPO_SELVIO));
+    SaveScreenshot(m_frame, "main-window-connected");
+
+    ASSERT_TRUE(UserCommand(ID_DESCONECTAR));
+    expectState(false);
+    EXPECT_FALSE(m_frame->CheckConnection());
+    EXPECT_TRUE(Messages().EndsWith("Desconectar Equipo\n"));
+}
+
+TEST_F(MainWindow, LogColoursEachLine)
+{
+    Open();
+    m_frame->Log("Ok\n", false);
+    m_frame->Log("Error\n", true);
+    EXPECT_EQ(Messages(), "Ok\n\nError\n\n");
+    EXPECT_EQ(ColourAt(0), wxColour(0, 0, 255));
+    EXPECT_EQ(ColourAt(4), wxColour(255, 0, 0));
+}
+
+TEST_F(MainWindow, EraseAndResetAnswerOkOrError)
+{
+    FakeDatalogger& driver = m_selvio;
+    driver.Fail("Reset");
+    Connect(&driver, false);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(LogEndsWith("Ok\n\n"));
+    const long errorAt = m_frame->m_textMensajes->GetLastPosition();
+    ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    ASSERT_TRUE(LogEndsWith("Error\n\n"));
+    EXPECT_EQ(ColourAt(errorAt), wxColour(255, 0, 0));
+    const std::vector<std::string> calls = driver.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Erase()"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Reset()"), 1);
+}
+
+TEST_F(MainWindow, IdleDrainDisconnectsOnABrokenLink)
+{
+    FakeDatalogger& driver = m_selvio;
+    m_port->results = {3, 8, -1};
+    Connect(&driver, false);
+    ASSERT_TRUE(WaitFor([this] { return m_frame->m_state == STATE_DISCONNECTED; }));
+    EXPECT_TRUE(Messages().EndsWith(L"Error en recepción de datos.\nDesconectando equipo...\n"));
+    EXPECT_EQ(m_port->reads, 3);
+    EXPECT_EQ(m_frame->GetToolBar()->FindById(ID_DESCONECTAR), nullptr);
+    EXPECT_FALSE(m_frame->CheckConnection());
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+}
+
+TEST_F(MainWindow, IdleDrainWithNothingToReadChangesNothing)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    ASSERT_TRUE(WaitFor([this] { return m_port->reads >= 2; }));
+    EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(MainWindow, StaleIdleEventAfterDisconnectDoesNothing)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    ASSERT_TRUE(UserCommand(ID_DESCONECTAR));
+    EXPECT_FALSE(StaleIdleEventReadsThePort());
+    EXPECT_EQ(Messages(), "Desconectar Equipo\n");
+}
+
+TEST_F(MainWindow, IdleDrainLeavesThePortAloneWhileARequestRuns)
+{
+    FakeDatalogger& driver = m_selvio;
+    driver.HoldIn("Erase");
+    Connect(&driver, false);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    // An idle event posted just before the request was taken.
+    EXPECT_FALSE(StaleIdleEventReadsThePort());
+    m_port->results.clear();
+    driver.Resume();
+    ASSERT_TRUE(LogEndsWith("Ok\n\n"));
+    EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+}
+
+TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
+    EXPECT_EQ(Messages(), "Error\n\n");
+    EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
+}
+
+TEST_F(MainWindow, DebugReportCancelledSendsNothing)
+{
+    FakeOrvane& driver = m_orvane;
+    Connect(&driver, true);
+    AnswerNextFileDialog(wxID_CANCEL);
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
+    RunEvents(100);
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(driver.Calls(), (std::vector<std::string>{"Connect()"}));
+}
+
+TEST_F(MainWindow, DebugReportIsWrittenToTheChosenFile)
+{
+    FakeOrvane& driver = m_orvane;
+    Connect(&driver, true);
+    const wxString path = wxFileName(m_folder, "informe.inf").GetFullPath();
+    AnswerNextFileDialog(wxID_OK, path);
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
+    ASSERT_TRUE(LogEndsWith("Ok\n\n"));
+    EXPECT_TRUE(Messages().StartsWith("\nRecuperando informe del sistema\n"));
+    EXPECT_EQ(FileText(path), "Nodo 0: Norte\nNodo 1: Sur\nNodo 2: Este\nDBGLOG");
+}
+
+TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)
+{
+    FakeOrvane& driver = m_orvane;
+    driver.HoldIn("Erase");
+    Connect(&driver, true);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    AnswerNextFileDialog(wxID_OK, wxFileName(m_folder, "informe.inf").GetFullPath());
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION)); // refused: the queue is full
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return Count(Messages(), "Ok\n") == 6; }));
+}
+
+TEST_F(MainWindow, ExitAbortsTheRunningCommandBeforeClosingTheFiles)
+{
+    FakeDatalogger& driver = m_selvio;
+    driver.HoldIn("Erase");
+    Connect(&driver, false);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    Close();
+    const std::vector<std::string> calls = driver.Calls();
+    EXPECT_EQ(calls.back(), "Disconnect()");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Abort(busy)"), calls.end());
+    // The capture of the link and the terminal file are written at exit.
+    EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+    EXPECT_EQ(FileText("terminal.txt").size(), std::string("05-03-2016 14:07:09").size());
+}
+
+TEST_F(MainWindow, ExitWithoutAConnectionWritesNoTrafficLog)
+{
+    Open();
+    Close();
+    EXPECT_FALSE(wxFileName::FileExists("inout.log"));
+    EXPECT_TRUE(wxFileName::FileExists("terminal.txt"));
+}
+
+TEST_F(MainWindow, DefaultFilesComeFromTheOptions)
+{
+    {
+        ConfigGroup group("console_settings");
+        group->Write("def_retrieve", true);
+        group->Write("retrieve_file", "datos.dat");
+        group->Write("def_dump", false);
+        group->Write("dump_file", "volcado.txt");
+    }
+    Open();
+    EXPECT_EQ(m_frame->GetDefaultFile(FILE_RETRIEVE), "datos.dat");
+    EXPECT_EQ(m_frame->GetDefaultFile(FILE_DUMP), "");
+    EXPECT_EQ(m_frame->GetDefaultFile(FILE_SAVEP), "");
+    EXPECT_EQ(m_frame->GetDefaultFile(9), "");
+}
+
+} // namespace
