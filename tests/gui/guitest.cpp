@@ -19,6 +19,8 @@
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -209,6 +211,19 @@ void AnswerNextTextDialog(int result, const wxString& value)
     g_textAnswers.push_back({result, value});
 }
 
+namespace {
+
+// Copies what window shows into image at its place relative to origin (screen coordinates).
+void Blit(wxWindow* window, wxMemoryDC& image, const wxPoint& origin)
+{
+    // The screen itself cannot be read back under GTK 3; each window can.
+    const wxRect rect = window->GetScreenRect();
+    wxWindowDC source(window);
+    image.Blit(rect.x - origin.x, rect.y - origin.y, rect.width, rect.height, &source, 0, 0);
+}
+
+} // namespace
+
 wxImage GrabWindow(wxWindow* window)
 {
     wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
@@ -218,10 +233,21 @@ wxImage GrabWindow(wxWindow* window)
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.width, rect.height);
     {
-        // The screen itself cannot be read back under GTK 3; the window can.
-        wxWindowDC source(window);
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.width, rect.height, &source, 0, 0);
+        wxMemoryDC image(shot);
+        image.SetBackground(*wxBLACK_BRUSH);
+        image.Clear();
+        if (window == top) {
+            // A frame's menu bar, tool bar and status bar are windows of their own.
+            for (wxWindow* child : window->GetChildren()) {
+                if (child->IsShown())
+                    Blit(child, image, rect.GetPosition());
+            }
+            wxFrame* frame = dynamic_cast<wxFrame*>(window);
+            if (frame && frame->GetMenuBar())
+                Blit(frame->GetMenuBar(), image, rect.GetPosition());
+        } else {
+            Blit(window, image, rect.GetPosition());
+        }
     }
     return shot.ConvertToImage();
 }
