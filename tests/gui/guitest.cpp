@@ -288,6 +288,8 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    // No accessibility bridge: the tests need no screen reader, and its bus connection lives on.
+    setenv("NO_AT_BRIDGE", "1", 0);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "the window tests need a display (run them under xvfb-run)\n");

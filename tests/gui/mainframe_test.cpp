@@ -22,6 +22,8 @@ namespace {
 class FrameProbe : public MainFrame
 {
 public:
+    FrameProbe() : MainFrame(nullptr, wxID_ANY) {}
+
     using MainFrame::m_buttonCancelar;
     using MainFrame::m_buttonEnviar;
     using MainFrame::m_buttonLimpiar;
@@ -32,11 +34,6 @@ public:
     using MainFrame::m_textMensajes;
     using MainFrame::m_textRespuesta;
 };
-
-FrameProbe* Probe(MainFrame* frame)
-{
-    return static_cast<FrameProbe*>(frame);
-}
 
 // A port whose reads give what the test scripts, then 0.
 class ScriptedReads : public ComBase
@@ -70,7 +67,7 @@ class MainWindow : public GuiTest
 protected:
     void Open()
     {
-        m_frame = Probe(static_cast<MainFrame*>(CreateMainWindow()));
+        m_frame = new FrameProbe;
         m_frame->Show();
         RunEvents(50);
     }
@@ -176,8 +173,12 @@ TEST_F(MainWindow, ConfigurationLivesBesideTheExecutable)
 
 TEST_F(MainWindow, FirstStartTitlesAndDefaults)
 {
+    MainFrame* started = CreateMainWindow();
+    EXPECT_EQ(started->GetTitle(), "Tarvela Datalogger v1.6.0");
+    delete started;
+
     Open();
-    EXPECT_EQ(m_frame->GetTitle(), "Tarvela Datalogger v1.6.0");
+    EXPECT_EQ(m_frame->GetTitle(), "Tarvela Datalogger (NV500)");
     EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
     EXPECT_EQ(m_frame->m_equipo, EQUIPO_ORVANE);
     EXPECT_TRUE(m_frame->m_menubar->IsChecked(ID_EQUIPO_NV500));
