@@ -207,6 +207,14 @@ def retrieve_program():
     c.write("recuperar_programa")
 
 
+def binary_page_frame(name, colour):
+    """Animation frame of the program transfers: a page of binary digits with a coloured edge."""
+    c = Canvas(32, 32)
+    binary_page(c, 5, 2, 26, 29)
+    c.line(5, 30, 26, 30, colour, 2)
+    c.write(name)
+
+
 def computer():
     c = Canvas(32, 32)
     c.rect(3, 3, 28, 21, fill=GREY, line=DARK)
@@ -262,3 +270,5 @@ for draw in (connect, disconnect, configure_channels, view_inputs, retrieve_new,
              date_time, erase_data, send_program, retrieve_program, computer, datalogger,
              app_icon, drop_down_arrow, continuation_mark):
     draw()
+binary_page_frame("pagina_envio", GREEN)
+binary_page_frame("pagina_recepcion", BLUE)
