@@ -1,0 +1,47 @@
+#include "selviomodel.h"
+
+#include <cstring>
+
+namespace {
+
+void PutItem(std::string* out, char code, uint32_t bits)
+{
+    *out += code;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        *out += static_cast<char>((bits >> shift) & 0xFF);
+}
+
+} // namespace
+
+int64_t SelvioSeconds(const CivilTime& t)
+{
+    CivilTime epoch;
+    epoch.year = 1993;
+    return SecondsFromCivil(t) - SecondsFromCivil(epoch);
+}
+
+void AddGeneratedRecords(SelvioModel* model, size_t count, int64_t interval, const CivilTime& first)
+{
+    int64_t start = SelvioSeconds(first);
+    for (size_t k = 0; k < count; ++k) {
+        SelvioRecord r;
+        r.time = start + static_cast<int64_t>(k) * interval;
+        for (const SelvioInput& in : model->inputs)
+            r.values.push_back(in.value ? std::optional<float>(*in.value + static_cast<float>(k % 10) * 0.25f)
+                                        : std::nullopt);
+        model->records.push_back(r);
+    }
+}
+
+std::string EncodeSelvioRecord(const SelvioRecord& record)
+{
+    std::string out(1, '\x02');
+    PutItem(&out, '\x00', static_cast<uint32_t>(record.time));
+    for (const std::optional<float>& v : record.values) {
+        uint32_t bits = 0x7FC00000; // a quiet NaN marks a missing value
+        if (v)
+            std::memcpy(&bits, &*v, sizeof bits);
+        PutItem(&out, '\x01', bits);
+    }
+    return out;
+}

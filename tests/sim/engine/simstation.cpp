@@ -1,0 +1,130 @@
+#include "simstation.h"
+
+#include <algorithm>
+
+namespace {
+const char kCr = '\r';
+const char kLf = '\n';
+const char kEsc = 0x1B;
+const char kNoise = '~';
+} // namespace
+
+std::vector<std::string> Transcript::Commands() const
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (!l.empty())
+            out.push_back(l);
+    return out;
+}
+
+SimStation::SimStation(std::unique_ptr<StationProtocol> protocol) : m_protocol(std::move(protocol)) {}
+
+bool SimStation::Dropped() const
+{
+    return m_faults.dropAfter >= 0 && m_sent >= m_faults.dropAfter;
+}
+
+void SimStation::Receive(const char* data, int len, SimTime now)
+{
+    m_now = std::max(m_now, now);
+    for (int i = 0; i < len && !Dropped(); ++i) {
+        m_transcript.bytes += data[i];
+        Byte(data[i]);
+    }
+}
+
+void SimStation::Byte(char c)
+{
+    if (m_rawWanted > 0) {
+        m_raw += c;
+        if (m_raw.size() == m_rawWanted) {
+            std::string raw;
+            raw.swap(m_raw);
+            m_rawWanted = 0;
+            m_protocol->OnRawBytes(*this, raw);
+        }
+        return;
+    }
+    if (c == kEsc) {
+        m_protocol->OnEscape(*this, m_faults.onEscape);
+        return;
+    }
+    if (c == kLf)
+        return;
+    if (c != kCr) {
+        m_pending += c;
+        if (m_protocol->Echo())
+            Send(std::string(1, c));
+        return;
+    }
+    std::string line;
+    line.swap(m_pending);
+    if (m_protocol->Echo() && !line.empty())
+        Send("\r\n");
+    m_transcript.lines.push_back(line);
+    m_protocol->OnLine(*this, line);
+}
+
+int SimStation::Take(char* buf, int len, SimTime now)
+{
+    m_now = std::max(m_now, now);
+    if (m_faults.dropAfter >= 0)
+        len = static_cast<int>(std::min<int64_t>(len, std::max<int64_t>(0, m_faults.dropAfter - m_sent)));
+    int n = m_line.Take(buf, len, m_now);
+    m_sent += n;
+    return n;
+}
+
+SimTime SimStation::NextArrival() const
+{
+    return Dropped() ? kSimNever : m_line.NextArrival();
+}
+
+void SimStation::ResetLink()
+{
+    m_line.Clear();
+    m_pending.clear();
+    m_raw.clear();
+    m_rawWanted = 0;
+}
+
+void SimStation::Send(const std::string& bytes)
+{
+    if (!m_faults.silent)
+        m_line.Push(bytes, m_now + m_faults.latency);
+}
+
+void SimStation::SendPrompt(const std::string& prompt)
+{
+    Send(std::string(m_faults.noiseBeforePrompt, kNoise) + prompt);
+}
+
+void SimStation::Answer(const std::string& word, const std::string& text)
+{
+    auto it = m_faults.replies.find(word);
+    if (it == m_faults.replies.end())
+        Send(m_protocol->Frame(text));
+    else if (it->second)
+        Send(m_protocol->Frame(*it->second));
+}
+
+int64_t SimStation::SendBulk(std::string bytes, bool* whole)
+{
+    *whole = true;
+    if (m_faults.damageAt >= 0 && m_faults.damageAt < static_cast<int64_t>(bytes.size()))
+        bytes[m_faults.damageAt] = static_cast<char>(~bytes[m_faults.damageAt]);
+    if (m_faults.truncateAfter >= 0 && m_faults.truncateAfter < static_cast<int64_t>(bytes.size())) {
+        bytes.resize(m_faults.truncateAfter);
+        *whole = false;
+    }
+    if (m_faults.silent)
+        return 0;
+    return m_line.Push(bytes, m_now + m_faults.latency);
+}
+
+void SimStation::ExpectRaw(size_t count)
+{
+    m_raw.clear();
+    m_rawWanted = count;
+}

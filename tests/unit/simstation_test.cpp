@@ -1,0 +1,146 @@
+// The simulated-station engine: line timing, model files and the plain station answers that
+// the driver tests rely on.
+#include "lineoutput.h"
+#include "modelfile.h"
+#include "selviostation.h"
+#include "simstation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+std::string TakeAll(SimStation& st, SimTime now)
+{
+    char buf[4096];
+    int n = st.Take(buf, sizeof buf, now);
+    return std::string(buf, n);
+}
+
+TEST(LineOutput, BytesArriveAtTheLineRate)
+{
+    LineOutput line;
+    line.SetBaud(9600); // 1041.67 us a byte
+    line.Push(std::string(96, 'a'), 0);
+    line.Push("bc", 0); // waits for the line
+    struct Case
+    {
+        SimTime now;
+        int arrived;
+    } cases[] = {{0, 0}, {1041, 0}, {1042, 1}, {50000, 48}, {101041, 96}, {101042, 97}, {200000, 98}};
+    int total = 0;
+    for (const Case& c : cases) {
+        char buf[200];
+        total += line.Take(buf, sizeof buf, c.now);
+        EXPECT_EQ(c.arrived, total) << "at " << c.now;
+    }
+    EXPECT_EQ(kSimNever, line.NextArrival());
+}
+
+TEST(LineOutput, CutKeepsWhatArrivedAndDropsLaterBlocks)
+{
+    LineOutput line;
+    line.SetBaud(10000); // 1 ms a byte
+    int64_t id = line.Push("0123456789", 0);
+    line.Push("tail", 0);
+    EXPECT_EQ(3u, line.Arrived(id, 3000));
+    line.Cut(id, 5);
+    char buf[32];
+    EXPECT_EQ(5, line.Take(buf, sizeof buf, 1000000));
+    EXPECT_EQ("01234", std::string(buf, 5));
+    EXPECT_TRUE(line.Empty());
+}
+
+TEST(SelvioStationEngine, EchoesTypedLinesButAnswersABareCrWithThePromptAlone)
+{
+    SimStation st(std::make_unique<SelvioStation>());
+    st.Receive("\r", 1, 0);
+    EXPECT_EQ("*", TakeAll(st, 0));
+    st.Receive("NINPUTS\r", 8, 0);
+    EXPECT_EQ("NINPUTS\r\n0\r\n*", TakeAll(st, 0));
+    st.Receive("ECHO OFF\rBOGUS\r", 15, 0);
+    EXPECT_EQ("ECHO OFF\r\nOK\r\n*ERROR\r\n*", TakeAll(st, 0));
+    EXPECT_EQ((std::vector<std::string>{"", "NINPUTS", "ECHO OFF", "BOGUS"}), st.GetTranscript().lines);
+}
+
+TEST(SelvioStationEngine, FaultsShapeTheAnswers)
+{
+    SimStation st(std::make_unique<SelvioStation>());
+    static_cast<SelvioStation&>(st.Protocol()).Model().echo = false;
+    st.Faults().noiseBeforePrompt = 2;
+    st.Faults().latency = SimMs(300);
+    st.Faults().replies["PROGSTAT"] = std::string("7");
+    st.Faults().replies["NINPUTS"] = std::nullopt;
+    st.Receive("\rPROGSTAT\rNINPUTS\r", 18, 0);
+    EXPECT_EQ("", TakeAll(st, SimMs(299)));
+    EXPECT_EQ("~~*7\r\n*", TakeAll(st, SimMs(300)));
+    st.Faults().dropAfter = 9;
+    st.Receive("\r", 1, SimMs(300));
+    EXPECT_EQ("~~", TakeAll(st, SimMs(600)));
+    EXPECT_TRUE(st.Dropped());
+}
+
+TEST(ModelFile, BuildsAStationFromItsLines)
+{
+    const char* path = "simstation_test_model.txt";
+    std::ofstream(path) << "family selvio\n"
+                           "# a comment\n"
+                           "header \"EST 1\"\n"
+                           "clock 29/02/2024 23:59:30\n"
+                           "input Temp C 21.5\n"
+                           "input \"Rad solar\" W/m2 ---\n"
+                           "record 01/01/1993 00:00:10 1.5 ---\n"
+                           "records 3 600 01/01/2024 00:00:00\n"
+                           "cursor 2\n"
+                           "latency 20\n"
+                           "escape silent\n";
+    std::string error;
+    std::unique_ptr<SimStation> st = LoadStation(path, &error);
+    std::remove(path);
+    ASSERT_TRUE(st) << error;
+    SelvioModel& m = static_cast<SelvioStation&>(st->Protocol()).Model();
+    EXPECT_EQ("EST 1", m.header);
+    ASSERT_EQ(2u, m.inputs.size());
+    EXPECT_EQ("Rad solar", m.inputs[1].name);
+    EXPECT_FALSE(m.inputs[1].value);
+    ASSERT_EQ(4u, m.records.size());
+    EXPECT_EQ(10, m.records[0].time);
+    EXPECT_EQ(21.75f, *m.records[2].values[0]);
+    EXPECT_EQ(2u, m.cursor);
+    EXPECT_EQ(SimMs(20), st->Faults().latency);
+    EXPECT_EQ(EscapeMode::FallSilent, st->Faults().onEscape);
+    EXPECT_EQ(1, m.clock.Get(SimMs(30000)).day);
+    EXPECT_EQ(3, m.clock.Get(SimMs(30000)).month);
+}
+
+TEST(ModelFile, RefusesWhatItCannotUseWithTheLineNumber)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"header x\n", "the model file must begin with \"family NAME\""},
+        {"family orvane9\n", "line 1: unknown family \"orvane9\""},
+        {"family selvio\nwind 3\n", "line 2: unknown key \"wind\""},
+        {"family selvio\ninput T C warm\n", "line 2: \"warm\" is neither a number nor ---"},
+        {"family selvio\nclock 30/02/2024 00:00:00\n",
+         "line 2: \"30/02/2024 00:00:00\" is not a date DD/MM/YYYY and a time HH:MM:SS"},
+        {"family selvio\n\nheader \"open\n", "line 3: a quote is not closed"},
+        {"family selvio\nlatency -5\n", "line 2: \"-5\" is not a whole number of 0 or more"},
+        {"family selvio\ncursor 1\n", "line 2: \"1\" is not a number from 0 to 0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ModelLine> lines;
+        std::string error;
+        const char* path = "simstation_test_bad.txt";
+        std::ofstream(path) << c.text;
+        EXPECT_FALSE(LoadStation(path, &error)) << c.text;
+        EXPECT_EQ(c.error, error);
+        std::remove(path);
+    }
+}
+
+} // namespace
