@@ -1,0 +1,49 @@
+#ifndef VEXLIB_RECORDFIELDS_H
+#define VEXLIB_RECORDFIELDS_H
+
+#include <cstdint>
+#include <string>
+
+// What the record and dump decoders of both families share: how a timestamp becomes a date and a
+// time, and how four received bytes become a value.
+
+const int kSelvioEpochYear = 1993;
+const int kOrvaneEpochYear = 2001;
+
+enum class ByteOrder { MostSignificantFirst, LeastSignificantFirst };
+
+// bytes are in the order they arrived.
+uint32_t WordFromBytes(const unsigned char bytes[4], ByteOrder order);
+
+struct DateTimeText
+{
+    std::string date; // "dd/mm/yyyy"
+    std::string time; // "hh:mm:ss"
+};
+
+// Seconds since 1 January of epochYear, 00:00:00. The loggers count in four-year cycles of 1461
+// days whose fourth year is the leap year, with no century exception.
+DateTimeText SecondsToDateTime(uint32_t seconds, int epochYear);
+
+// A single-precision value whose exponent bits are all ones (infinity or NaN) marks a missing
+// measurement.
+bool IsMissingValue(uint32_t bits);
+
+// The value's text, or the empty text for a missing value.
+std::string ValueText(uint32_t bits);
+
+// Hands a complete four-byte item to the parser: OnDate and OnTime for a timestamp, OnValue for
+// a value.
+template <class Parser>
+void ReportItem(Parser& parser, bool isTimestamp, uint32_t word, int epochYear)
+{
+    if (isTimestamp) {
+        DateTimeText when = SecondsToDateTime(word, epochYear);
+        parser.OnDate(when.date);
+        parser.OnTime(when.time);
+    } else {
+        parser.OnValue(ValueText(word));
+    }
+}
+
+#endif

@@ -1,0 +1,58 @@
+#ifndef VEXLIB_RECORDTEXTFILTERS_H
+#define VEXLIB_RECORDTEXTFILTERS_H
+
+#include "streams.h"
+
+#include <string>
+
+// The text that the data and dump filters of both families share, written into a sink that the
+// filter does not own.
+
+// Record fields: the date first, then the time and each value after a blank; a missing value
+// shows as "*".
+template <class Parser> class FieldTextFilter : public Parser
+{
+public:
+    explicit FieldTextFilter(OutStreamInterface* out) : m_out(out) {}
+
+    void OnDate(std::string date) override { Put(date); }
+    void OnTime(std::string time) override { Put(" " + time); }
+    void OnValue(std::string value) override
+    {
+        Put(value.empty() ? std::string(" *") : " " + value);
+    }
+
+protected:
+    void Put(const std::string& text) { m_out->Write(text.data(), int(text.size())); }
+
+    OutStreamInterface* m_out;
+};
+
+// A data retrieval: the header line ends in CR LF; errors stand on lines of their own.
+template <class Parser> class DataTextFilter : public FieldTextFilter<Parser>
+{
+public:
+    using FieldTextFilter<Parser>::FieldTextFilter;
+
+    void OnHeader(std::string header) override
+    {
+        this->Put(header);
+        this->Put("\r\n");
+    }
+    void OnCrcError() override { this->Put("\nError CRC!\n"); }
+    void OnError() override { this->Put("\nError!\n"); }
+};
+
+// Raw output: every byte the decoder counts, unchanged.
+template <class Parser> class ByteCopyFilter : public Parser
+{
+public:
+    explicit ByteCopyFilter(OutStreamInterface* out) : m_out(out) {}
+
+    void OnByte(unsigned char byte) override { m_out->Write(&byte, 1); }
+
+protected:
+    OutStreamInterface* m_out;
+};
+
+#endif
