@@ -1,0 +1,19 @@
+#ifndef TESTS_VIRTUALCLOCK_H
+#define TESTS_VIRTUALCLOCK_H
+
+#include "timing.h"
+
+#include <atomic>
+
+// Time that passes only when a test (or a fixture standing for a wait) advances it.
+class VirtualClock : public Clock
+{
+public:
+    int64_t NowMs() const override { return m_now; }
+    void Advance(int ms) { m_now += ms; }
+
+private:
+    std::atomic<int64_t> m_now{0};
+};
+
+#endif

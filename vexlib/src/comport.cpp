@@ -1,0 +1,70 @@
+#include "comport.h"
+
+#include <algorithm>
+#include <iterator>
+
+SerialLine ComPort::ApplySettings(const SerialSettings& settings)
+{
+    static const int rates[] = {150, 300, 600, 1200, 2400, 4800, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+    const int flow = settings.m_flags & SERIAL_FLOW_MASK;
+    const int parity = settings.m_flags & SERIAL_PARITY_MASK;
+    SerialLine line;
+    line.rtscts = flow == SERIAL_FLOW_RTSCTS;
+    line.xonxoff = flow == SERIAL_FLOW_XONXOFF;
+    line.parity = parity == SERIAL_PARITY_ODD ? 1 : parity == SERIAL_PARITY_EVEN ? 2 : 0;
+    line.dataBits = (settings.m_flags & SERIAL_SEVEN_DATA_BITS) ? 7 : 8;
+    line.stopBits = (settings.m_flags & SERIAL_TWO_STOP_BITS) ? 2 : 1;
+    const bool listed = std::find(std::begin(rates), std::end(rates), settings.m_baud) != std::end(rates);
+    line.baud = listed ? settings.m_baud : 9600;
+    return line;
+}
+
+int ComPort::Open()
+{
+    m_dcs = ApplySettings(m_settings);
+    m_serial.SetWriteTimeout(m_settings.m_timeout);
+    return m_serial.OpenDevice(m_settings.m_device, m_dcs);
+}
+
+int ComPort::Close()
+{
+    return m_serial.CloseDevice();
+}
+
+int ComPort::Read(char* buf, int len)
+{
+    return m_serial.Read(buf, len);
+}
+
+int ComPort::Write(const char* buf, int len)
+{
+    return m_serial.Write(buf, len);
+}
+
+int ComPort::Readv(char* buf, int len)
+{
+    OneShotTimeout timeout;
+    timeout.Start(m_settings.m_timeout);
+    return m_serial.Readv(buf, len, timeout, true);
+}
+
+int ComPort::Writev(const char* buf, int len)
+{
+    OneShotTimeout timeout;
+    timeout.Start(m_settings.m_timeout);
+    return m_serial.Writev(buf, len, timeout, true);
+}
+
+void ComPort::Sleep(int ms)
+{
+    SleepMs(ms);
+}
+
+bool ComPort::GetLineState(unsigned* state)
+{
+    unsigned bits = 0;
+    if (m_serial.GetLineState(&bits) != 0)
+        return false;
+    *state = bits;
+    return true;
+}

@@ -1,0 +1,36 @@
+#ifndef VEXLIB_COMPORT_H
+#define VEXLIB_COMPORT_H
+
+#include "cominterface.h"
+#include "linestate.h"
+#include "serialdevice.h"
+
+// A datalogger link over a serial device.
+class ComPort : public ComBase, public LineStateSource
+{
+public:
+    ComPort() {}
+    ComPort(const std::string& device, int flags) : m_settings(device, flags) {}
+    explicit ComPort(const SerialSettings& settings) : m_settings(settings) {}
+
+    // 0, or -1 the device did not open, -2 it refused the line settings.
+    int Open() override;
+    int Close() override;
+    int Status() override { return 0; }
+    int Read(char* buf, int len) override;
+    int Write(const char* buf, int len) override;
+    int Readv(char* buf, int len) override;
+    int Writev(const char* buf, int len) override;
+    void Sleep(int ms) override;
+    bool GetLineState(unsigned* state) override;
+
+    // The line record that the settings' flags and baud rate ask for.
+    static SerialLine ApplySettings(const SerialSettings& settings);
+
+protected:
+    SerialSettings m_settings;
+    SerialDevice m_serial;
+    SerialLine m_dcs;
+};
+
+#endif

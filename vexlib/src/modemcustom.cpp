@@ -1,0 +1,160 @@
+#include "modemcustom.h"
+
+#include "linestate.h"
+
+#include <cstdio>
+
+namespace {
+
+void Say(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// An empty pattern (a blank setting) matches nothing.
+bool Contains(const std::string& text, const std::string& pattern)
+{
+    return !pattern.empty() && text.find(pattern) != std::string::npos;
+}
+
+}
+
+void ModemDescription::Dump() const
+{
+    std::string text;
+    if (!m_init.empty())
+        text += "\nInit:" + m_init[0];
+    if (m_init.size() > 1)
+        text += "\nConf:" + m_init[1];
+    if (!m_hangup.empty())
+        text += "\nHangup:" + m_hangup[0];
+    if (!m_answer.empty())
+        text += "\nAnswer:" + m_answer[0];
+    text += "\nDial:" + m_dialPrefix + "\nDial Suffix:" + m_dialSuffix + "\nOkay: " + m_ok + "\nConnect: " + m_connect +
+            "\nError: " + m_error + "\nBusy: " + m_busy + "\nVoice: " + m_voice + "\nNoCarrier: " + m_noCarrier +
+            "\nNoDialTone: " + m_noDialTone + "\nRing: " + m_ring;
+    Say(text);
+}
+
+CustomModem::CustomModem(boost::shared_ptr<ComInterface> port, const ModemDescription& description,
+                         const Clock& clock)
+    : m_description(description), m_port(port), m_clock(clock)
+{
+}
+
+int CustomModem::Open()
+{
+    // Cleared here rather than when dialling, so that an abort asked during the reset and
+    // initialisation still stops the dial.
+    m_abort = false;
+    if (m_port->Open() < 0) {
+        Say("Error al abrir puerto\n");
+        return -1;
+    }
+    Say("Abriendo conexión\n");
+    m_description.Dump();
+    std::string answer;
+    SendCommand(m_description.m_reset, &answer, true);
+    Say("Procesando comando " + m_description.m_reset + "\n");
+    if (Contains(answer, m_description.m_ok)) {
+        for (const std::string& command : m_description.m_init)
+            SendCommand(command, nullptr, true);
+        if (Dial())
+            return 1;
+    }
+    m_port->Close();
+    return -1;
+}
+
+int CustomModem::Close()
+{
+    Hangup();
+    return m_port->Close();
+}
+
+void CustomModem::Abort()
+{
+    m_abort = true;
+    Say("\nAbortando...");
+}
+
+int CustomModem::WriteString(const std::string& text)
+{
+    return m_port->Writev(text.data(), static_cast<int>(text.size()));
+}
+
+void CustomModem::ReadLine(std::string* line)
+{
+    line->clear();
+    char c = 0;
+    do {
+        if (m_port->Readv(&c, 1) < 1)
+            return;
+    } while (c == '\r' || c == '\n');
+    line->push_back(c);
+    while (c != '\r') {
+        if (m_port->Readv(&c, 1) < 1)
+            return;
+        line->push_back(c);
+    }
+}
+
+bool CustomModem::SendCommand(const std::string& command, std::string* answer, bool skipEcho)
+{
+    WriteString(command);
+    std::string line;
+    ReadLine(&line);
+    if (skipEcho && line == command)
+        ReadLine(&line);
+    if (answer)
+        *answer = line;
+    return true;
+}
+
+bool CustomModem::Dial()
+{
+    m_connected = false;
+    if (!m_dial)
+        return false;
+    OneShotTimeout timer(m_clock);
+    if (!m_abort) {
+        WriteString(m_description.m_dialPrefix + m_phoneNumber + m_description.m_dialSuffix);
+        timer.Start(m_description.m_timeout);
+        while (!m_connected && !timer.Fired() && !m_abort) {
+            std::string line;
+            ReadLine(&line);
+            if (Contains(line, m_description.m_noCarrier)) {
+                Say("NO CARRIER\n");
+                break;
+            }
+            if (IsCarrierDetected())
+                m_connected = true;
+        }
+    }
+    if (m_abort)
+        Say("\nAbortado.");
+    if (timer.Fired())
+        Say("\nTimeout.");
+    if (!m_connected)
+        m_port->Close();
+    timer.Stop();
+    return m_connected;
+}
+
+void CustomModem::Hangup()
+{
+    // The modem takes "+++" as an escape only after a second of silence, and before one.
+    Sleep(1000);
+    WriteString("+++");
+    Sleep(1000);
+    for (const std::string& command : m_description.m_hangup)
+        SendCommand(command, nullptr, true);
+    Sleep(1000);
+}
+
+bool CustomModem::IsCarrierDetected()
+{
+    LineStateSource* lines = dynamic_cast<LineStateSource*>(m_port.get());
+    unsigned state = 0;
+    return lines && lines->GetLineState(&state) && (state & LINE_DCD);
+}
