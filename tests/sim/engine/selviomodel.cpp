@@ -26,9 +26,7 @@ void AddGeneratedRecords(SelvioModel* model, size_t count, int64_t interval, con
     for (size_t k = 0; k < count; ++k) {
         SelvioRecord r;
         r.time = start + static_cast<int64_t>(k) * interval;
-        for (const SelvioInput& in : model->inputs)
-            r.values.push_back(in.value ? std::optional<float>(*in.value + static_cast<float>(k % 10) * 0.25f)
-                                        : std::nullopt);
+        r.values = GeneratedValues(model->inputs, k);
         model->records.push_back(r);
     }
 }

@@ -1,67 +1,8 @@
 // The Selvio keys of a station model file.
-#include "modelfile.h"
+#include "modelargs.h"
 #include "selviostation.h"
 
-#include <fstream>
-#include <locale>
-#include <sstream>
-
-namespace {
-
-bool Fail(const ModelLine& line, const std::string& message, std::string* error)
-{
-    *error = ModelError(line, message);
-    return false;
-}
-
-bool Count(const ModelLine& line, size_t low, size_t high, std::string* error)
-{
-    if (line.args.size() >= low && line.args.size() <= high)
-        return true;
-    return Fail(line, "wrong number of values for \"" + line.key + "\"", error);
-}
-
-bool Number(const ModelLine& line, size_t i, int64_t low, int64_t high, int64_t* value, std::string* error)
-{
-    if (ParseWholeNumber(line.args[i], value) && *value >= low && *value <= high)
-        return true;
-    return Fail(line, "\"" + line.args[i] + "\" is not a number from " + std::to_string(low) + " to " +
-                          std::to_string(high), error);
-}
-
-bool Value(const ModelLine& line, size_t i, std::optional<float>* value, std::string* error)
-{
-    const std::string& text = line.args[i];
-    if (text == "---") {
-        value->reset();
-        return true;
-    }
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    float v = 0;
-    if (!(in >> v) || !in.eof())
-        return Fail(line, "\"" + text + "\" is neither a number nor ---", error);
-    *value = v;
-    return true;
-}
-
-bool When(const ModelLine& line, size_t i, CivilTime* t, std::string* error)
-{
-    if (ParseCivil(line.args[i], line.args[i + 1], t))
-        return true;
-    return Fail(line, "\"" + line.args[i] + " " + line.args[i + 1] + "\" is not a date DD/MM/YYYY and a time HH:MM:SS",
-                error);
-}
-
-bool OnOff(const ModelLine& line, bool* on, std::string* error)
-{
-    if (line.args[0] != "on" && line.args[0] != "off")
-        return Fail(line, "\"" + line.key + "\" takes on or off", error);
-    *on = line.args[0] == "on";
-    return true;
-}
-
-} // namespace
+using namespace modelargs;
 
 bool SelvioStation::ApplyModelLine(const ModelLine& line, std::string* error)
 {
@@ -123,16 +64,7 @@ bool SelvioStation::ApplyModelLine(const ModelLine& line, std::string* error)
         return Count(line, 1, 1, error) && Number(line, 0, 0, 1 << 24, &n, error) &&
                (m.programSize = static_cast<size_t>(n), true);
     if (k == "program_file") {
-        if (!Count(line, 1, 1, error))
-            return false;
-        std::string path = line.args[0][0] == '/' ? line.args[0] : line.dir + "/" + line.args[0];
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return Fail(line, "cannot read " + path, error);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        m.program = bytes.str();
-        return true;
+        return Count(line, 1, 1, error) && FileArg(line, 0, &m.program, error);
     }
     if (k == "echo")
         return Count(line, 1, 1, error) && OnOff(line, &m.echo, error);
