@@ -5,7 +5,6 @@
 #include "selviomodel.h"
 #include "stationprotocol.h"
 
-#include <optional>
 #include <vector>
 
 // The Selvio wire protocol: CR-terminated command lines, answers followed by CR LF and the
@@ -30,7 +29,6 @@ private:
 
     SelvioModel m_model;
     RecordStream m_transfer;
-    std::optional<size_t> m_cursorBase; // first record of a retrieval that moves the cursor
 };
 
 #endif

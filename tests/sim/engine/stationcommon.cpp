@@ -11,6 +11,15 @@ namespace {
 const char kNoValue[] = "---";
 } // namespace
 
+const char kStationRefused[] = "ERROR";
+
+void SplitCommand(const std::string& line, std::string* word, std::string* args)
+{
+    size_t blank = line.find(' ');
+    *word = line.substr(0, blank);
+    *args = blank == std::string::npos ? "" : line.substr(blank + 1);
+}
+
 std::string FormatValue(float v)
 {
     std::ostringstream out;

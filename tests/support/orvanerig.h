@@ -1,0 +1,38 @@
+#ifndef TESTS_ORVANERIG_H
+#define TESTS_ORVANERIG_H
+
+#include "dataloggerorvane.h"
+#include "orvanestation.h"
+#include "simport.h"
+#include "simstation.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// An Orvane driver on a virtual-time port to a simulated Orvane station that holds a little of
+// everything: inputs, records, a program, two nodes with channels, descriptors.
+class OrvaneRig
+{
+public:
+    OrvaneRig();
+    ~OrvaneRig() { DataloggerOrvane::ResetTerminalPrompt(); }
+
+    OrvaneModel& Model() { return static_cast<OrvaneStation&>(station.Protocol()).Model(); }
+    StationFaults& Faults() { return station.Faults(); }
+    // Connects; the lines the station received from here on are what Lines() returns.
+    bool Connect();
+    // Starts a new stretch of the transcript.
+    void Mark() { m_mark = station.GetTranscript().lines.size(); }
+    // The lines that were not empty since the mark.
+    std::vector<std::string> Lines() const;
+
+    SimStation station;
+    SimPort port;
+    DataloggerOrvane driver;
+
+private:
+    size_t m_mark = 0;
+};
+
+#endif
