@@ -99,6 +99,10 @@ struct MemDumpRecorder : FieldRecorder<OrvaneMemDumpParser>
     void OnPageStart() override { log += "page\n"; }
 };
 
+// Each decode feeds the same chunks to a recorder, the text filter and the raw filter (for Selvio
+// the end detector).
+using DecodeFn = DecodeResult (*)(const std::string& bytes, const ChunkSizes& chunkSizes);
+
 inline DecodeResult DecodeSelvio(const std::string& bytes, const ChunkSizes& chunkSizes)
 {
     SelvioRecorder recorder;

@@ -3,8 +3,6 @@
 
 #include "decoderruns.h"
 
-using DecodeFn = DecodeResult (*)(const std::string& bytes, const ChunkSizes& chunkSizes);
-
 // Decodes bytes in one chunk, in 1-byte chunks and cut in two at every offset (empty chunks
 // included), and fails the current test when any of them differs from the one-chunk run, which
 // it returns.

@@ -1,4 +1,5 @@
 #include "comport.h"
+#include "logcomport.h"
 #include "ptypair.h"
 
 #include <chrono>
@@ -116,4 +117,24 @@ TEST_F(ComPortOnPty, ClosesOnceAndOpensAgain)
     char c = 0;
     EXPECT_EQ(port.Readv(&c, 1), 1);
     EXPECT_EQ(c, 'k');
+}
+
+TEST(LogComPort, RecordsWhatCrossesARealSerialLine)
+{
+    PtyPair pty;
+    LogComPort port(SerialSettings(pty.SlaveName(), 0));
+    ASSERT_EQ(port.Open(), 0);
+    ASSERT_EQ(port.Writev("AT\r", 3), 3);
+    EXPECT_EQ(pty.ReadMaster(3, 1000), "AT\r");
+    pty.WriteMaster("OK");
+    char buf[2];
+    ASSERT_EQ(port.Readv(buf, 2), 2);
+    port.Close();
+
+    LogPortData& data = *port.GetData();
+    ASSERT_TRUE(data.Merge());
+    std::string traffic;
+    for (const auto& packet : data.m_merged)
+        traffic += (packet->m_direction == LOGPACKET_OUT ? ">" : "<") + std::string(packet->m_buffer.get(), packet->m_length);
+    EXPECT_EQ(traffic, ">AT\r<OK");
 }

@@ -115,3 +115,13 @@ TEST(OrvaneBinParser, NothingAfterTheEndTagIsDecodedButRawKeepsIt)
     EXPECT_EQ(r.text, kHeaderText + "01/01/2001 00:00:00\n");
     EXPECT_EQ(r.calls, "header Estacion 7;T;HR\ndate 01/01/2001\ntime 00:00:00\nrecord end\nend\n");
 }
+
+TEST(OrvaneBinToNativeFilter, CopiesChunksLongerThanItsBlockUnchanged)
+{
+    std::string bytes = Retrieval("");
+    for (uint32_t i = 0; bytes.size() < 20000; ++i)
+        bytes += OrvaneRecord(OrvaneTimestamp(60 * i) + OrvaneValue(float(i)));
+    bytes += kEnd;
+    EXPECT_EQ(DecodeOrvane(bytes, {bytes.size()}).raw, bytes);
+    EXPECT_EQ(DecodeOrvane(bytes, {7, 9000, bytes.size() - 9007}).raw, bytes);
+}

@@ -1,5 +1,6 @@
 // The simulated-station engine: line timing, model files and the plain station answers that
 // the driver tests rely on.
+#include "crc16.h"
 #include "lineoutput.h"
 #include "modelfile.h"
 #include "selviostation.h"
@@ -80,6 +81,25 @@ TEST(SelvioStationEngine, FaultsShapeTheAnswers)
     st.Receive("\r", 1, SimMs(300));
     EXPECT_EQ("~~", TakeAll(st, SimMs(600)));
     EXPECT_TRUE(st.Dropped());
+}
+
+TEST(SelvioStationEngine, AnUploadIsStoredOnlyWhenItsCrcChecks)
+{
+    SimStation st(std::make_unique<SelvioStation>());
+    SelvioModel& m = static_cast<SelvioStation&>(st.Protocol()).Model();
+    m.echo = false;
+    m.programSize = 4;
+    const std::string upload = std::string("LOADP\r") + "ABCD";
+    Crc16 crc;
+    crc.UpdateBlock(reinterpret_cast<const unsigned char*>("ABCD"), 4);
+    const std::string good = {static_cast<char>(crc.crc >> 8), static_cast<char>(crc.crc & 0xFF)};
+    const std::string bad = {good[0], static_cast<char>(good[1] ^ 1)};
+    st.Receive((upload + bad).data(), static_cast<int>(upload.size() + 2), 0);
+    EXPECT_EQ("1\r\n*", TakeAll(st, 0));
+    EXPECT_EQ("", m.program);
+    st.Receive((upload + good).data(), static_cast<int>(upload.size() + 2), 0);
+    EXPECT_EQ("0\r\n*", TakeAll(st, 0));
+    EXPECT_EQ("ABCD", m.program);
 }
 
 TEST(ModelFile, BuildsAStationFromItsLines)

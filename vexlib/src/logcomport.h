@@ -1,6 +1,7 @@
 #ifndef VEXLIB_LOGCOMPORT_H
 #define VEXLIB_LOGCOMPORT_H
 
+#include "comport.h"
 #include "logportdata.h"
 
 #include <boost/shared_ptr.hpp>
@@ -39,6 +40,13 @@ public:
 
 private:
     boost::shared_ptr<LogPortData> m_data;
+};
+
+class LogComPort : public LogSerialPort<ComPort>
+{
+public:
+    LogComPort() {}
+    explicit LogComPort(const SerialSettings& settings) : LogSerialPort<ComPort>(settings) {}
 };
 
 #endif

@@ -23,6 +23,11 @@ int OrvaneBinParser::Write(const void* data, int size)
 
 void OrvaneBinParser::Decode(unsigned char b)
 {
+    // Most bytes are item bytes; a predictable branch keeps raw copying fast.
+    if (m_state == kItem) {
+        ItemByte(b);
+        return;
+    }
     switch (m_state) {
     case kPreamble:
         if (b == '\r') {
@@ -73,14 +78,6 @@ void OrvaneBinParser::Decode(unsigned char b)
             break;
         }
         break;
-    case kItem:
-        m_buffer[4 - m_count] = b;
-        if (--m_count == 0) {
-            uint32_t word = WordFromBytes(m_buffer, ByteOrder::LeastSignificantFirst);
-            ReportItem(*this, m_itemType == 3, word, kOrvaneEpochYear);
-            m_state = kTag;
-        }
-        break;
     case kCrc:
         if (--m_count == 0) {
             m_state = kTag;
@@ -89,6 +86,18 @@ void OrvaneBinParser::Decode(unsigned char b)
             m_crc.crc = 0;
         }
         break;
+    }
+}
+
+void OrvaneBinParser::ItemByte(unsigned char b)
+{
+    m_buffer[4 - m_count] = b;
+    if (--m_count == 0) {
+        if (m_itemTexts) {
+            uint32_t word = WordFromBytes(m_buffer, ByteOrder::LeastSignificantFirst);
+            ReportItem(*this, m_itemType == 3, word, kOrvaneEpochYear);
+        }
+        m_state = kTag;
     }
 }
 

@@ -31,10 +31,16 @@ public:
     // Set once the end tag has been decoded; the driver stops reading then.
     bool m_finished;
 
+protected:
+    // Off in filters that ignore dates and values: their texts cost more than the rest of the
+    // decoding together.
+    bool m_itemTexts = true;
+
 private:
     enum State { kPreamble = 0, kHeader = 1, kResync = 2, kTag = 3, kItem = 4, kCrc = 5 };
 
     void Decode(unsigned char b);
+    void ItemByte(unsigned char b);
 
     int m_state;
     int m_count; // bytes still expected for the current item

@@ -59,6 +59,11 @@ bool OrvaneMemDumpParser::InPageData(unsigned char b)
 
 void OrvaneMemDumpParser::Decode(unsigned char b)
 {
+    // Most bytes of a dump are value bytes; a predictable branch keeps raw copying fast.
+    if (m_state == kValueBytes) {
+        ValueByte(b);
+        return;
+    }
     switch (m_state) {
     case kSize:
         if (m_count == 4 && (b == '#' || b == '*' || b == '\r' || b == '\n'))
@@ -102,9 +107,6 @@ void OrvaneMemDumpParser::Decode(unsigned char b)
             m_count = 3;
             m_state = kValueBytes;
         }
-        break;
-    case kValueBytes:
-        ValueByte(b);
         break;
     }
 }
@@ -164,6 +166,8 @@ void OrvaneMemDumpParser::ValueByte(unsigned char b)
 
 void OrvaneMemDumpParser::ValueComplete()
 {
+    if (!m_itemTexts)
+        return;
     bool isTimestamp = m_itemType == 3;
     uint32_t word = WordFromBytes(m_buffer, ByteOrder::LeastSignificantFirst);
     if (isTimestamp)

@@ -36,6 +36,11 @@ public:
     // Dump bytes still expected: -1 until the size has arrived, then counting down to 0.
     int64_t m_remaining;
 
+protected:
+    // Off in filters that ignore dates and values: their texts cost more than the rest of the
+    // decoding together.
+    bool m_itemTexts = true;
+
 private:
     enum State {
         kSize = 1,

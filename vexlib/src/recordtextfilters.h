@@ -43,16 +43,39 @@ public:
     void OnError() override { this->Put("\nError!\n"); }
 };
 
-// Raw output: every byte the decoder counts, unchanged.
+// Raw output: every byte the decoder counts, unchanged. The bytes go to the sink in blocks: a file
+// sink would otherwise make a system call per byte.
 template <class Parser> class ByteCopyFilter : public Parser
 {
 public:
-    explicit ByteCopyFilter(OutStreamInterface* out) : m_out(out) {}
+    explicit ByteCopyFilter(OutStreamInterface* out) : m_out(out) { this->m_itemTexts = false; }
 
-    void OnByte(unsigned char byte) override { m_out->Write(&byte, 1); }
+    int Write(const void* data, int size) override
+    {
+        Parser::Write(data, size);
+        Flush();
+        return 0;
+    }
+    void OnByte(unsigned char byte) override
+    {
+        if (m_copied == sizeof m_copy)
+            Flush();
+        m_copy[m_copied++] = byte;
+    }
 
 protected:
     OutStreamInterface* m_out;
+
+private:
+    void Flush()
+    {
+        if (m_copied > 0)
+            m_out->Write(m_copy, m_copied);
+        m_copied = 0;
+    }
+
+    unsigned char m_copy[4096];
+    int m_copied = 0;
 };
 
 #endif

@@ -49,8 +49,10 @@ int SelvioBinParser::Write(const void* data, int size)
             if (--m_pending == 0) {
                 // The logger sends the seconds as a signed count, but only counts of 0 or more
                 // occur; read as unsigned, a damaged one still gives a date.
-                uint32_t word = WordFromBytes(m_payload, ByteOrder::MostSignificantFirst);
-                ReportItem(*this, m_itemCode == 0, word, kSelvioEpochYear);
+                if (m_itemTexts) {
+                    uint32_t word = WordFromBytes(m_payload, ByteOrder::MostSignificantFirst);
+                    ReportItem(*this, m_itemCode == 0, word, kSelvioEpochYear);
+                }
                 m_state = kItemCode;
             }
             break;

@@ -27,6 +27,11 @@ public:
     virtual void OnCrcError() = 0;
     virtual void OnError() = 0;
 
+protected:
+    // Off in filters that ignore dates and values: their texts cost more than the rest of the
+    // decoding together.
+    bool m_itemTexts = true;
+
 private:
     enum State { kPreamble = 0, kHeader = 1, kItemCode = 3, kPayload = 4, kSkipToRecord = 5 };
 
@@ -52,6 +57,8 @@ public:
 class SelvioParserForEofDetection : public SelvioBinParser
 {
 public:
+    SelvioParserForEofDetection() { m_itemTexts = false; }
+
     bool m_eof = false;
 
     void OnValue(std::string) override {}

@@ -73,6 +73,10 @@ void SelvioStation::OnEscape(SimStation& station, EscapeMode mode)
 void SelvioStation::SendProgramImage(SimStation& station)
 {
     const std::string& image = m_model.program;
+    if (station.Faults().replies.count("SAVEP")) {
+        station.Answer("SAVEP", ""); // a length field chosen by the test
+        return;
+    }
     if (image.empty()) {
         station.Send(Frame("0"));
         return;

@@ -40,6 +40,8 @@ public:
     SimTime NextArrival() const;
     // The link has dropped (dropAfter); nothing more goes either way.
     bool Dropped() const;
+    // Bytes taken from the station so far.
+    int64_t Sent() const { return m_sent; }
     // A new connection: half a line and bytes not yet sent are forgotten.
     void ResetLink();
 

@@ -1,0 +1,7 @@
+#include "fuzzchunks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckChunkingAgrees(data, size, DecodeSelvio);
+    return 0;
+}

@@ -1,0 +1,160 @@
+// The Selvio driver against the simulated station over the real ports: a serial port on a
+// pseudo-terminal and a TCP port on loopback.
+#include "comport.h"
+#include "dataloggerselvio.h"
+#include "fastclock.h"
+#include "selviostation.h"
+#include "socketport.h"
+#include "stationserver.h"
+#include "stringstreams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+SelvioModel& ModelOf(SimStation& s)
+{
+    return static_cast<SelvioStation&>(s.Protocol()).Model();
+}
+
+struct Served
+{
+    Served() : station(std::make_unique<SelvioStation>()), server(station)
+    {
+        SelvioModel& m = ModelOf(station);
+        m.inputs = {{"Temp", "C", 12.5f}, {"Rad", "W/m2", std::nullopt}};
+        AddGeneratedRecords(&m, 50, 600, {2024, 3, 1, 0, 0, 0});
+        m.cursor = 40;
+        m.program = std::string(200, '\x5A');
+        m.programSize = 64;
+    }
+    // Serves the station on a pseudo-terminal; the settings of a serial port to it.
+    SerialSettings ServePty()
+    {
+        std::string error;
+        EXPECT_TRUE(server.ServePty(&error)) << error;
+        SerialSettings settings(server.SlaveName(), 0);
+        settings.m_timeout = 1000;
+        return settings;
+    }
+
+    SimStation station;
+    StationServer server;
+};
+
+// The operations a technician runs in a session, each checked against the station.
+void RunSession(DataloggerInterface& d, StationServer& server, bool everything)
+{
+    ASSERT_EQ(0, d.Connect());
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    EXPECT_TRUE(d.SetDateTime(28, 2, 2025, 23, 0, 0));
+    EXPECT_TRUE(d.GetDateTime(&day, &month, &year, &hour, &minute, &second));
+    EXPECT_EQ(2025, year);
+    EXPECT_EQ(23, hour);
+
+    StringOutStream fresh;
+    EXPECT_TRUE(d.RetrieveData(&fresh, false, 1));
+    EXPECT_EQ(10, std::count(fresh.text.begin(), fresh.text.end(), '\n') - 1);
+
+    const std::string image(64, '\x11');
+    StringInStream in(image);
+    int status = -1;
+    EXPECT_TRUE(d.SendProgram(&in, &status));
+    EXPECT_EQ(0, status);
+    StringOutStream back;
+    EXPECT_TRUE(d.RetrieveProgram(&back, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ(image, back.text);
+
+    StringOutStream terminal;
+    EXPECT_TRUE(d.ExecuteCommand("NINPUTS", &terminal));
+    EXPECT_EQ("NINPUTS2\r\n*", terminal.text);
+
+    if (everything) {
+        std::vector<float> values;
+        std::vector<std::string> names, units;
+        EXPECT_TRUE(d.GetInputValues(&values));
+        EXPECT_EQ((std::vector<float>{12.5f, NO_INPUT_VALUE}), values);
+        EXPECT_TRUE(d.GetInputNames(&names));
+        EXPECT_TRUE(d.GetInputUnits(&units));
+        EXPECT_EQ((std::vector<std::string>{"C", "W/m2"}), units);
+        float value = 0;
+        std::string name, unit;
+        int count = 0;
+        EXPECT_TRUE(d.GetInputValue(1, &value) && d.GetInputName(2, &name) && d.GetInputUnit(2, &unit) &&
+                    d.GetNumInputs(&count));
+        EXPECT_EQ(12.5f, value);
+        EXPECT_EQ("Rad", name);
+        EXPECT_EQ(2, count);
+        int state = -1;
+        EXPECT_TRUE(d.GetProgramStatus(&state));
+        EXPECT_EQ(1, state);
+        unsigned cursor = 0, store = 0;
+        EXPECT_TRUE(d.SetNewDataCursor(45));
+        EXPECT_TRUE(d.GetNewDataCursor(&cursor) && d.GetStoreCursor(&store));
+        EXPECT_EQ(45u, cursor);
+        EXPECT_EQ(45u, store);
+        StringOutStream all;
+        EXPECT_TRUE(d.ExecuteCommand("RETRIEVE ALL", &all));
+        EXPECT_EQ(50, std::count(all.text.begin(), all.text.end(), '\n') - 2); // after the echo and the header
+        EXPECT_TRUE(d.Reset());
+        EXPECT_TRUE(d.Erase());
+        EXPECT_TRUE(server.With([](SimStation& s) { return ModelOf(s).records.empty(); }));
+    }
+    EXPECT_EQ(1, d.Disconnect());
+    std::vector<std::string> lines = server.With([](SimStation& s) { return s.GetTranscript().Commands(); });
+    EXPECT_EQ("EXIT", lines.back());
+}
+
+TEST(SelvioOverLinks, PseudoTerminalThroughTheSerialPort)
+{
+    Served served;
+    ComPort port(served.ServePty());
+    DataloggerSelvio* driver = new DataloggerSelvio(&port);
+    RunSession(*driver, served.server, false);
+    driver->Release();
+}
+
+TEST(SelvioOverLinks, LoopbackTcpThroughTheSocketPort)
+{
+    Served served;
+    std::string error;
+    ASSERT_TRUE(served.server.ServeTcp(0, &error)) << error;
+    FastClock clock(10);
+    SocketPort port("127.0.0.1", served.server.Port(), clock);
+    DataloggerSelvio* driver = new DataloggerSelvio(&port);
+    RunSession(*driver, served.server, true);
+    driver->Release();
+}
+
+TEST(SelvioOverLinks, AnAbortFromAnotherThreadEndsARetrievalOnASerialLine)
+{
+    Served served;
+    served.station.SetBaud(57600);
+    ModelOf(served.station).records.clear();
+    AddGeneratedRecords(&ModelOf(served.station), 2000, 600, {2024, 3, 1, 0, 0, 0});
+    ComPort port(served.ServePty());
+    DataloggerSelvio* driver = new DataloggerSelvio(&port);
+    ASSERT_EQ(0, driver->Connect());
+    int64_t connected = served.server.With([](SimStation& s) { return s.Sent(); });
+    std::thread mainThread([&] {
+        while (served.server.With([](SimStation& s) { return s.Sent(); }) < connected + 2000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        driver->Abort();
+    });
+    StringOutStream out;
+    EXPECT_TRUE(driver->RetrieveData(&out, true, 1));
+    mainThread.join();
+    long records = std::count(out.text.begin(), out.text.end(), '\n') - 1;
+    EXPECT_GT(records, 50);
+    EXPECT_LT(records, 1000);
+    std::string received = served.server.With([](SimStation& s) { return s.GetTranscript().bytes; });
+    EXPECT_NE(std::string::npos, received.find('\x1B'));
+    driver->Release();
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#ifndef VEXLIB_DTLGMANAGER_DTLGMANAGER_H
+#define VEXLIB_DTLGMANAGER_DTLGMANAGER_H
+
+#include "dtlgmanager/dtlgcommand.h"
+#include "dtlgmanager/dtlgevents.h"
+#include "dtlgmanager/orvanecommand.h"
+#include "dtlgmanager/orvaneevents.h"
+
+#include <condition_variable>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <wx/datetime.h>
+#include <wx/event.h>
+#include <wx/string.h>
+
+struct CalibrationData;
+class DataloggerInterface;
+class InStreamInterface;
+class OutStreamInterface;
+
+// The way every window talks to a datalogger. Requests (main thread) wait in a bounded queue;
+// one worker thread per connection runs them on the driver and posts each answer as an event
+// to the handler named in the request or, when none is named, to the sink of request time.
+// Every accepted request is answered exactly once; a refused one posts nothing and returns false.
+class DataloggerManager
+{
+public:
+    // Commands waiting behind the running one; more are refused.
+    static const size_t MAX_WAITING = 5;
+
+    // handler is the sink; the driver stays the caller's.
+    DataloggerManager(wxEvtHandler* handler, DataloggerInterface* datalogger);
+    // Disconnects first: the waiting commands still run and answer, and the worker is joined.
+    virtual ~DataloggerManager();
+
+    // Starts the worker, which connects the driver and posts CONNECTED or ERROR to the sink.
+    // False when a worker is already there or the thread cannot be started.
+    bool Connect();
+    // Ends the worker after the commands already waiting (never refused for a full queue),
+    // joins it and posts DISCONNECTED to the sink. Blocks until then. False without a worker.
+    bool Disconnect();
+    // False without a worker or after its connect failed; an ended worker is joined here.
+    bool IsConnected();
+    // Reaches the driver at once, from the calling thread, bypassing the queue.
+    void Abort();
+
+    // Takes cmd; a refused command is deleted.
+    bool Queue(DataloggerCommand* cmd);
+
+    // The sink. Windows change it only through these: the worker posts CONNECTED, ERROR and
+    // IDLE while holding the same lock, so once SetHandler returns the previous sink gets
+    // nothing more from the worker.
+    wxEvtHandler* GetHandler() const;
+    void SetHandler(wxEvtHandler* handler);
+
+    DataloggerInterface* GetDatalogger() const { return m_datalogger; }
+
+    // Requests. A NULL handler means the sink as it is when the request is made. The streams
+    // stay the caller's and must live until the answer arrives; they are used on the worker.
+    bool GetInputValue(long channel, wxEvtHandler* handler = nullptr);
+    bool GetInputName(long channel, wxEvtHandler* handler = nullptr);
+    bool GetInputUnit(long channel, wxEvtHandler* handler = nullptr);
+    bool GetNumInputs(wxEvtHandler* handler = nullptr);
+    bool GetInputValues(wxEvtHandler* handler = nullptr);
+    bool GetInputNames(wxEvtHandler* handler = nullptr);
+    bool GetInputUnits(wxEvtHandler* handler = nullptr);
+    bool GetProgramStatus(wxEvtHandler* handler = nullptr);
+    bool GetDateTime(wxEvtHandler* handler = nullptr);
+    bool SetDateTime(const wxDateTime& when, wxEvtHandler* handler = nullptr);
+    bool RetrieveData(OutStreamInterface* out, bool all, wxEvtHandler* handler = nullptr);
+    bool Reset(wxEvtHandler* handler = nullptr);
+    bool SetNewDataCursor(long cursor, wxEvtHandler* handler = nullptr);
+    bool GetNewDataCursor(wxEvtHandler* handler = nullptr);
+    bool SendProgram(InStreamInterface* in, wxEvtHandler* handler = nullptr);
+    bool RetrieveProgram(OutStreamInterface* out, wxEvtHandler* handler = nullptr);
+    bool Erase(wxEvtHandler* handler = nullptr);
+    bool GetStoreCursor(wxEvtHandler* handler = nullptr);
+    bool ExecuteCommand(const wxString& text, OutStreamInterface* out, wxEvtHandler* handler = nullptr);
+
+protected:
+    // Like Queue, but a refused command stays in cmd.
+    bool Enqueue(std::unique_ptr<DataloggerCommand>& cmd);
+    bool QueueWith(DataloggerCommand* cmd, std::initializer_list<wxVariant> params);
+
+private:
+    class ConnectionThread;
+
+    bool Request(int code, std::initializer_list<wxVariant> params, wxEvtHandler* handler);
+
+    // Worker side.
+    void Work();
+    void FailConnection();
+    std::unique_ptr<DataloggerCommand> NextCommand();
+    void Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event);
+    void PostToSink(wxEventType type);
+
+    void JoinWorker();
+
+    // Touched by the main thread only.
+    std::unique_ptr<ConnectionThread> m_thread;
+
+    std::mutex m_critSect;
+    std::condition_variable m_commandQueued;
+    // Guarded by m_critSect.
+    std::deque<std::unique_ptr<DataloggerCommand>> m_commands;
+    bool m_accepting;
+
+    mutable std::mutex m_handlerLock;
+    wxEvtHandler* m_handler;
+
+    DataloggerInterface* const m_datalogger;
+};
+
+// The manager of an Orvane station: the generic requests plus the sensor network, calibration,
+// memory dump and debug report.
+class OrvaneManager : public DataloggerManager
+{
+public:
+    OrvaneManager(wxEvtHandler* handler, DataloggerInterface* datalogger);
+    ~OrvaneManager() override;
+
+    bool FindSensors(wxEvtHandler* handler = nullptr);
+    bool GetNodeList(wxEvtHandler* handler = nullptr);
+    bool GetChannelInfo(long node, long channel, wxEvtHandler* handler = nullptr);
+    bool GetNodeInfo(long node, wxEvtHandler* handler = nullptr);
+    bool ConnectChannel(long node, long channel, long logicalChannel, wxEvtHandler* handler = nullptr);
+    bool DisconnectChannel(long node, long channel, wxEvtHandler* handler = nullptr);
+    bool RetrieveNetwork(OutStreamInterface* out, wxEvtHandler* handler = nullptr);
+    bool RetrieveDescriptors(OutStreamInterface* out, wxEvtHandler* handler = nullptr);
+    bool DisconnectAll(wxEvtHandler* handler = nullptr);
+    bool GetCalibration(long node, long channel, wxEvtHandler* handler = nullptr);
+    // data stays the caller's until the answer arrives.
+    bool SetCalibration(long node, long channel, CalibrationData* data, wxEvtHandler* handler = nullptr);
+    // Accepted: the stream passes to the request and is released once, whatever happens.
+    // Refused: it stays the caller's.
+    bool DebugReport(OutStreamInterface* out, wxEvtHandler* handler = nullptr);
+    bool MemDump(OutStreamInterface* out, wxEvtHandler* handler = nullptr);
+
+private:
+    bool Request(int code, std::initializer_list<wxVariant> params, wxEvtHandler* handler);
+};
+
+#endif
