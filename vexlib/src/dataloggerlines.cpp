@@ -4,38 +4,18 @@
 #include "stringhelpers.h"
 #include "tokenizer.h"
 
+#include <cctype>
+
 namespace {
 
 const int kDrainPauseMs = 100;
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 
-bool IsBlank(char c)
+int DaysInMonth(int year, int month)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The number at *pos (blanks before it skipped); *pos moves past it.
-bool ReadInt(const std::string& text, size_t* pos, int* value)
-{
-    size_t i = *pos;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    const size_t digits = i;
-    while (i < text.size() && IsDigit(text[i]))
-        ++i;
-    if (i == digits)
-        return false;
-    *value = StringToInt(text.substr(start, i - start));
-    *pos = i;
-    return true;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
 }
 
 } // namespace
@@ -74,18 +54,35 @@ int ProgramStatusFromReply(const std::string& reply)
     return 0;
 }
 
-bool ReadNumberTriple(const std::string& text, int* a, int* b, int* c)
+void ReadNumberTriple(const std::string& text, int items[3])
 {
     size_t pos = 0;
-    int v[3];
+    bool readable = true;
     for (int i = 0; i < 3; ++i) {
-        if (!ReadInt(text, &pos, &v[i]))
-            return false;
-        if (i < 2 && pos++ >= text.size())
-            return false;
+        items[i] = 0;
+        if (!readable)
+            continue;
+        size_t start = pos;
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
+        size_t digits = pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        readable = pos > digits;
+        if (readable)
+            items[i] = StringToInt(text.substr(start, pos - start));
+        ++pos; // the separator
     }
-    *a = v[0];
-    *b = v[1];
-    *c = v[2];
-    return true;
+}
+
+bool ValidDate(int day, int month, int year)
+{
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool ValidTime(int hour, int minute, int second)
+{
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }

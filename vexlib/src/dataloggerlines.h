@@ -17,8 +17,12 @@ void DrainPort(ComInterface* port);
 std::vector<std::string> ReplyTokens(const std::string& reply);
 // The program state of a PROGSTAT reply: "0" 2, "1" 1, "2" 3, anything else 0.
 int ProgramStatusFromReply(const std::string& reply);
-// "integer, one separator character, integer, one separator character, integer", blanks
-// before each number allowed (a date or a time). False when a number is missing.
-bool ReadNumberTriple(const std::string& text, int* a, int* b, int* c);
+// "integer, one separator character, integer, one separator character, integer" (a date or a
+// time), blanks before each number allowed; from the first item that is not a number on, the
+// items are 0.
+void ReadNumberTriple(const std::string& text, int items[3]);
+// Whether a clock reading can exist (Gregorian calendar).
+bool ValidDate(int day, int month, int year);
+bool ValidTime(int hour, int minute, int second);
 
 #endif

@@ -44,11 +44,6 @@ void ApplyYearRule(int* day, int* month, int* year)
     }
 }
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
 } // namespace
 
 std::atomic<char> DataloggerOrvane::s_terminalPrompt{'*'};
@@ -303,25 +298,30 @@ bool DataloggerOrvane::GetDateTime(int* day, int* month, int* year, int* hour, i
 {
     if (!CheckPrompt(kNormalPrompt))
         return false;
+    // A reading that cannot exist fails rather than reaching the clock dialog.
     std::string reply;
-    int d = 0, mo = 0, y = 0, h = 0, mi = 0, s = 0;
-    bool dateOk = ExecCommand(W_DATE, "", &reply, true) && ReadNumberTriple(reply, &d, &mo, &y);
+    int v[3];
+    bool dateOk = ExecCommand(W_DATE, "", &reply, true);
     if (dateOk) {
-        ApplyYearRule(&d, &mo, &y);
-        dateOk = InRange(d, 1, 31) && InRange(mo, 1, 12);
-    }
-    if (dateOk) {
-        *day = d;
-        *month = mo;
-        *year = y;
+        ReadNumberTriple(reply, v);
+        ApplyYearRule(&v[0], &v[1], &v[2]);
+        dateOk = ValidDate(v[0], v[1], v[2]);
+        if (dateOk) {
+            *day = v[0];
+            *month = v[1];
+            *year = v[2];
+        }
     }
     // The time is asked for even when the date failed.
-    const bool timeOk = ExecCommand(W_TIME, "", &reply, true) && ReadNumberTriple(reply, &h, &mi, &s) &&
-                        InRange(h, 0, 23) && InRange(mi, 0, 59) && InRange(s, 0, 59);
+    bool timeOk = ExecCommand(W_TIME, "", &reply, true);
     if (timeOk) {
-        *hour = h;
-        *minute = mi;
-        *second = s;
+        ReadNumberTriple(reply, v);
+        timeOk = ValidTime(v[0], v[1], v[2]);
+        if (timeOk) {
+            *hour = v[0];
+            *minute = v[1];
+            *second = v[2];
+        }
     }
     return dateOk && timeOk;
 }
