@@ -1,5 +1,7 @@
 #include "orvanerig.h"
 
+#include <gtest/gtest.h>
+
 OrvaneRig::OrvaneRig() : station(std::make_unique<OrvaneStation>()), port(station), driver(&port)
 {
     DataloggerOrvane::ResetTerminalPrompt();
@@ -30,4 +32,19 @@ std::vector<std::string> OrvaneRig::Lines() const
         if (!all[i].empty())
             out.push_back(all[i]);
     return out;
+}
+
+void RunCommandCase(const CommandCase& c, const char* modeSwitch)
+{
+    OrvaneRig rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.Faults().replies = c.replies;
+    std::string got;
+    EXPECT_EQ(c.ok, c.run(rig.driver, &got)) << c.name;
+    EXPECT_EQ(c.got, got) << c.name;
+    std::vector<std::string> sent;
+    if (modeSwitch)
+        sent.push_back(modeSwitch);
+    sent.insert(sent.end(), c.sent.begin(), c.sent.end());
+    EXPECT_EQ(sent, rig.Lines()) << c.name;
 }

@@ -6,7 +6,10 @@
 #include "simport.h"
 #include "simstation.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +37,22 @@ public:
 private:
     size_t m_mark = 0;
 };
+
+// One command in a table of cases: the station's answers that faults replace or mute, the
+// command, the lines the driver sends for it after connecting, its result and what it made of
+// the answer.
+struct CommandCase
+{
+    const char* name;
+    std::map<std::string, std::optional<std::string>> replies;
+    std::function<bool(DataloggerOrvane&, std::string*)> run;
+    std::vector<std::string> sent;
+    bool ok;
+    std::string got;
+};
+
+// Runs the case on a fresh rig; `modeSwitch` is the line the driver sends first to reach the
+// command's mode, if any.
+void RunCommandCase(const CommandCase& c, const char* modeSwitch = nullptr);
 
 #endif

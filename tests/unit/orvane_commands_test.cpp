@@ -136,18 +136,6 @@ std::string Show(const std::vector<std::string>& v)
     return out;
 }
 
-// One normal-mode command: the station's answer (replaced or muted by a fault), the lines the
-// driver sends, its result and what it made of the answer.
-struct NormalCase
-{
-    const char* name;
-    std::map<std::string, std::optional<std::string>> replies;
-    std::function<bool(DataloggerOrvane&, std::string*)> run;
-    Lines sent;
-    bool ok;
-    std::string got;
-};
-
 TEST(OrvaneNormalMode, CommandsAndTheirReplies)
 {
     auto value = [](int input) {
@@ -202,7 +190,7 @@ TEST(OrvaneNormalMode, CommandsAndTheirReplies)
         };
     };
     const std::nullopt_t mute = std::nullopt;
-    NormalCase cases[] = {
+    const CommandCase cases[] = {
         {"one value", {}, value(1), {"INPUTVAL 1"}, true, "21.500000"},
         {"no value", {}, value(3), {"INPUTVAL 3"}, true, "-1.000000"},
         {"value not answered", {{"INPUTVAL", mute}}, value(1), {"INPUTVAL 1"}, false, "-1.000000"},
@@ -235,15 +223,8 @@ TEST(OrvaneNormalMode, CommandsAndTheirReplies)
         {"reset", {}, [](DataloggerOrvane& d, std::string*) { return d.Reset(); }, {"RESET"}, true, ""},
         {"erase", {}, [](DataloggerOrvane& d, std::string*) { return d.Erase(); }, {"ERASE"}, true, ""},
     };
-    for (const NormalCase& c : cases) {
-        OrvaneRig rig;
-        ASSERT_TRUE(rig.Connect());
-        rig.Faults().replies = c.replies;
-        std::string got;
-        EXPECT_EQ(c.ok, c.run(rig.driver, &got)) << c.name;
-        EXPECT_EQ(c.got, got) << c.name;
-        EXPECT_EQ(c.sent, rig.Lines()) << c.name;
-    }
+    for (const CommandCase& c : cases)
+        RunCommandCase(c);
 }
 
 TEST(OrvaneNormalMode, SettingTheClockSendsPlainNumbersAndSetsTheStation)

@@ -30,16 +30,6 @@ std::string Show(const ChannelInfo& c)
            " " + std::to_string(c.m_value);
 }
 
-struct ConfigCase
-{
-    const char* name;
-    std::map<std::string, std::optional<std::string>> replies;
-    std::function<bool(DataloggerOrvane&, std::string*)> run;
-    Lines sent;
-    bool ok;
-    std::string got;
-};
-
 TEST(OrvaneConfigMode, CommandsAndTheirReplies)
 {
     auto nodeList = [](DataloggerOrvane& d, std::string* got) {
@@ -80,7 +70,7 @@ TEST(OrvaneConfigMode, CommandsAndTheirReplies)
         return ok;
     };
     const std::nullopt_t mute = std::nullopt;
-    const ConfigCase cases[] = {
+    const CommandCase cases[] = {
         {"find", {}, find, {"FIND"}, true, "2"},
         {"find not answered", {{"FIND", mute}}, find, {"FIND"}, false, "-1"},
         {"node list", {}, nodeList, {"NODELIST"}, true, "1;5;"},
@@ -104,17 +94,8 @@ TEST(OrvaneConfigMode, CommandsAndTheirReplies)
         {"disconnect all", {}, disconnectAll, {"DISCONNECT ALL"}, true, ""},
         {"disconnect all answered -1", {{"DISCONNECT", "-1"}}, disconnectAll, {"DISCONNECT ALL"}, false, ""},
     };
-    for (const ConfigCase& c : cases) {
-        OrvaneRig rig;
-        ASSERT_TRUE(rig.Connect());
-        rig.Faults().replies = c.replies;
-        std::string got;
-        EXPECT_EQ(c.ok, c.run(rig.driver, &got)) << c.name;
-        EXPECT_EQ(c.got, got) << c.name;
-        Lines sent = {"CONFIG"};
-        sent.insert(sent.end(), c.sent.begin(), c.sent.end());
-        EXPECT_EQ(sent, rig.Lines()) << c.name;
-    }
+    for (const CommandCase& c : cases)
+        RunCommandCase(c, "CONFIG");
 }
 
 TEST(OrvaneConfigMode, ConnectingAndDisconnectingRewiresTheStation)
