@@ -85,10 +85,16 @@ bool OrvaneStation::ApplyModelLine(const ModelLine& line, std::string* error)
     if (k == "erased_pages")
         return Count(line, 1, 1, error) && Number(line, 0, 0, 4096, &n, error) &&
                (m.erasedPages = static_cast<int>(n), true);
-    if (k == "debug")
-        return Count(line, 1, 1, error) && (m.debugText = line.args[0], true);
-    if (k == "log")
-        return Count(line, 1, 1, error) && (m.log = line.args[0], true);
+    // The texts end at the prompt of their mode, so they cannot hold it.
+    if (k == "debug" || k == "log") {
+        const char prompt = k == "debug" ? '#' : '*';
+        if (!Count(line, 1, 1, error))
+            return false;
+        if (line.args[0].find(prompt) != std::string::npos)
+            return Fail(line, "\"" + k + "\" cannot hold " + prompt, error);
+        (k == "debug" ? m.debugText : m.log) = line.args[0];
+        return true;
+    }
     if (k == "mode") {
         if (!Count(line, 1, 1, error) || (line.args[0] != "normal" && line.args[0] != "config"))
             return Fail(line, "\"mode\" takes normal or config", error);
