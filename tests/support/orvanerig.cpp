@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-OrvaneRig::OrvaneRig() : station(std::make_unique<OrvaneStation>()), port(station), driver(&port)
+OrvaneRig::OrvaneRig() : station(std::make_unique<OrvaneStation>()), port(station), driver(new DataloggerOrvane(&port))
 {
     DataloggerOrvane::ResetTerminalPrompt();
     OrvaneModel& m = Model();
@@ -19,7 +19,7 @@ OrvaneRig::OrvaneRig() : station(std::make_unique<OrvaneStation>()), port(statio
 
 bool OrvaneRig::Connect()
 {
-    bool ok = driver.Connect() == 0;
+    bool ok = driver->Connect() == 0;
     Mark();
     return ok;
 }
@@ -40,7 +40,7 @@ void RunCommandCase(const CommandCase& c, const char* modeSwitch)
     ASSERT_TRUE(rig.Connect());
     rig.Faults().replies = c.replies;
     std::string got;
-    EXPECT_EQ(c.ok, c.run(rig.driver, &got)) << c.name;
+    EXPECT_EQ(c.ok, c.run(*rig.driver, &got)) << c.name;
     EXPECT_EQ(c.got, got) << c.name;
     std::vector<std::string> sent;
     if (modeSwitch)

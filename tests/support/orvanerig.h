@@ -5,6 +5,7 @@
 #include "orvanestation.h"
 #include "simport.h"
 #include "simstation.h"
+#include "streams.h"
 
 #include <functional>
 #include <map>
@@ -32,7 +33,7 @@ public:
 
     SimStation station;
     SimPort port;
-    DataloggerOrvane driver;
+    ReleasePtr<DataloggerOrvane> driver;
 
 private:
     size_t m_mark = 0;

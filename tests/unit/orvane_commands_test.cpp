@@ -18,7 +18,7 @@ TEST(OrvaneConnect, FromEitherModeEndsInNormalModeWithEchoAndVerboseOff)
     for (char mode : {'*', '#'}) {
         OrvaneRig rig;
         rig.Model().mode = mode;
-        EXPECT_EQ(0, rig.driver.Connect()) << mode;
+        EXPECT_EQ(0, rig.driver->Connect()) << mode;
         Lines expected = {"ECHO OFF", "VERBOSE OFF"};
         if (mode == '#')
             expected.push_back("EXIT");
@@ -43,7 +43,7 @@ TEST(OrvaneConnect, FailsAndClosesThePortWhenTheStationDoesNotPlay)
     for (const Case& c : cases) {
         OrvaneRig rig;
         c.setup(rig);
-        EXPECT_EQ(1, rig.driver.Connect()) << c.name;
+        EXPECT_EQ(1, rig.driver->Connect()) << c.name;
         EXPECT_EQ(1, rig.port.Closes()) << c.name;
         EXPECT_FALSE(rig.port.IsOpen()) << c.name;
         if (!c.bytesSent.empty()) {
@@ -55,17 +55,17 @@ TEST(OrvaneConnect, FailsAndClosesThePortWhenTheStationDoesNotPlay)
 TEST(OrvaneConnect, AnAbortWhileConnectingReachesThePortButOneBetweenOperationsIsForgotten)
 {
     OrvaneRig rig;
-    rig.port.AfterBytesRead(1, [&rig] { rig.driver.Abort(); });
-    EXPECT_EQ(1, rig.driver.Connect());
+    rig.port.AfterBytesRead(1, [&rig] { rig.driver->Abort(); });
+    EXPECT_EQ(1, rig.driver->Connect());
     EXPECT_EQ(1, rig.port.Aborts());
     EXPECT_EQ(1, rig.port.Closes());
 
     OrvaneRig idle;
     ASSERT_TRUE(idle.Connect());
-    idle.driver.Abort();
+    idle.driver->Abort();
     EXPECT_EQ(0, idle.port.Aborts());
     int count = 0;
-    EXPECT_TRUE(idle.driver.GetNumInputs(&count));
+    EXPECT_TRUE(idle.driver->GetNumInputs(&count));
     EXPECT_EQ(3, count);
 }
 
@@ -73,7 +73,7 @@ TEST(OrvaneConnect, APortThatDoesNotOpenSendsNothing)
 {
     OrvaneRig rig;
     rig.port.SetOpenResult(-1);
-    EXPECT_EQ(1, rig.driver.Connect());
+    EXPECT_EQ(1, rig.driver->Connect());
     EXPECT_EQ("", rig.station.GetTranscript().bytes);
     EXPECT_EQ(0, rig.port.Closes());
 }
@@ -84,9 +84,9 @@ TEST(OrvaneModes, EachCommandSwitchesToItsModeFirst)
     ASSERT_TRUE(rig.Connect());
     std::vector<int> nodes;
     int count = 0;
-    EXPECT_TRUE(rig.driver.GetNodeList(&nodes));
-    EXPECT_TRUE(rig.driver.DisconnectAll());
-    EXPECT_TRUE(rig.driver.GetNumInputs(&count));
+    EXPECT_TRUE(rig.driver->GetNodeList(&nodes));
+    EXPECT_TRUE(rig.driver->DisconnectAll());
+    EXPECT_TRUE(rig.driver->GetNumInputs(&count));
     EXPECT_EQ((Lines{"CONFIG", "NODELIST", "DISCONNECT ALL", "EXIT", "NINPUTS"}), rig.Lines());
     EXPECT_EQ((std::vector<int>{1, 5}), nodes);
 }
@@ -98,13 +98,13 @@ TEST(OrvaneModes, APromptLostBetweenOperationsIsFoundAgain)
     rig.Model().mode = '#';
     rig.Model().echo = true; // the station restarted
     int count = 0;
-    EXPECT_TRUE(rig.driver.GetNumInputs(&count));
+    EXPECT_TRUE(rig.driver->GetNumInputs(&count));
     EXPECT_EQ((Lines{"EXIT", "NINPUTS"}), rig.Lines());
     rig.Faults().silent = true;
-    EXPECT_FALSE(rig.driver.GetNumInputs(&count));
+    EXPECT_FALSE(rig.driver->GetNumInputs(&count));
     rig.Faults().silent = false;
     rig.Mark();
-    EXPECT_TRUE(rig.driver.GetNumInputs(&count));
+    EXPECT_TRUE(rig.driver->GetNumInputs(&count));
     EXPECT_EQ((Lines{"ECHO OFF", "VERBOSE OFF", "NINPUTS"}), rig.Lines());
 }
 
@@ -113,9 +113,9 @@ TEST(OrvaneDisconnect, LeavesWithExitFromEitherModeAndClosesThePort)
     OrvaneRig rig;
     ASSERT_TRUE(rig.Connect());
     std::vector<int> nodes;
-    ASSERT_TRUE(rig.driver.GetNodeList(&nodes));
+    ASSERT_TRUE(rig.driver->GetNodeList(&nodes));
     rig.Mark();
-    EXPECT_EQ(1, rig.driver.Disconnect());
+    EXPECT_EQ(1, rig.driver->Disconnect());
     EXPECT_EQ((Lines{"EXIT", "EXIT"}), rig.Lines());
     EXPECT_EQ(1, rig.port.Closes());
 }
@@ -231,11 +231,11 @@ TEST(OrvaneNormalMode, SettingTheClockSendsPlainNumbersAndSetsTheStation)
 {
     OrvaneRig rig;
     ASSERT_TRUE(rig.Connect());
-    EXPECT_TRUE(rig.driver.SetDateTime(5, 3, 2024, 9, 5, 0));
+    EXPECT_TRUE(rig.driver->SetDateTime(5, 3, 2024, 9, 5, 0));
     EXPECT_EQ((Lines{"DATE 5/3/2024", "TIME 9:5:0"}), rig.Lines());
     rig.Faults().replies["DATE"] = std::nullopt;
     rig.Mark();
-    EXPECT_FALSE(rig.driver.SetDateTime(31, 12, 2030, 23, 59, 58));
+    EXPECT_FALSE(rig.driver->SetDateTime(31, 12, 2030, 23, 59, 58));
     EXPECT_EQ((Lines{"DATE 31/12/2030", "TIME 23:59:58"}), rig.Lines());
     EXPECT_EQ(23, rig.Model().clock.Get(rig.port.Now()).hour);
 }
@@ -246,7 +246,7 @@ TEST(OrvaneNormalMode, NothingIsSentWithoutThePrompt)
     ASSERT_TRUE(rig.Connect());
     rig.Faults().silent = true;
     int count = 7;
-    EXPECT_FALSE(rig.driver.GetNumInputs(&count));
+    EXPECT_FALSE(rig.driver->GetNumInputs(&count));
     EXPECT_EQ(7, count);
     EXPECT_EQ(Lines{}, rig.Lines());
 }

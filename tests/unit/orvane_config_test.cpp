@@ -102,11 +102,11 @@ TEST(OrvaneConfigMode, ConnectingAndDisconnectingRewiresTheStation)
 {
     OrvaneRig rig;
     ASSERT_TRUE(rig.Connect());
-    EXPECT_TRUE(rig.driver.ConnectChannel(1, 1, 7));
+    EXPECT_TRUE(rig.driver->ConnectChannel(1, 1, 7));
     EXPECT_EQ(7, rig.Model().nodes[0].channels[1].logical);
-    EXPECT_TRUE(rig.driver.DisconnectChannel(1, 0));
+    EXPECT_TRUE(rig.driver->DisconnectChannel(1, 0));
     EXPECT_EQ(-1, rig.Model().nodes[0].channels[0].logical);
-    EXPECT_TRUE(rig.driver.DisconnectAll());
+    EXPECT_TRUE(rig.driver->DisconnectAll());
     EXPECT_EQ(-1, rig.Model().nodes[1].channels[0].logical);
 }
 
@@ -131,7 +131,7 @@ TEST(OrvaneNetwork, TheStreamIsPassedOnUpToItsEndMarker)
         ASSERT_TRUE(rig.Connect());
         c.setup(rig);
         StringOutStream out;
-        EXPECT_EQ(c.ok, rig.driver.RetrieveNetwork(&out)) << c.name;
+        EXPECT_EQ(c.ok, rig.driver->RetrieveNetwork(&out)) << c.name;
         if (c.whole) {
             EXPECT_EQ(NetworkStream(rig.Model()), out.text) << c.name;
         }
@@ -154,7 +154,7 @@ TEST(OrvaneDescriptors, TheTableWithoutItsHeader)
         rig.Faults().truncateAfter = c.truncate;
         ASSERT_TRUE(rig.Connect());
         StringOutStream out;
-        EXPECT_EQ(c.ok, rig.driver.RetrieveDescriptors(&out)) << c.name;
+        EXPECT_EQ(c.ok, rig.driver->RetrieveDescriptors(&out)) << c.name;
         const std::string table = DescriptorTable(rig.Model()).substr(3);
         EXPECT_EQ(c.ok ? table : table.substr(0, 100), out.text) << c.name;
         EXPECT_EQ(82 * c.descriptors, table.size());
@@ -184,7 +184,7 @@ TEST(OrvaneCalibration, TheStationChecksAndStoresTheSetcalPacket)
     OrvaneRig rig;
     ASSERT_TRUE(rig.Connect());
     const CalibrationData data = TwoPoints();
-    EXPECT_TRUE(rig.driver.SetCalibration(1, 1, &data));
+    EXPECT_TRUE(rig.driver->SetCalibration(1, 1, &data));
     EXPECT_TRUE(SameBits(data, rig.Model().nodes[0].channels[1].calibration));
     const std::string& bytes = rig.station.GetTranscript().bytes;
     const std::string packet = bytes.substr(bytes.find("SETCAL\r") + 7, SETCAL_PACKET_SIZE);
@@ -199,10 +199,10 @@ TEST(OrvaneCalibration, TheStationChecksAndStoresTheSetcalPacket)
 
     CalibrationData tooMany = data;
     tooMany.m_numPoints = 6;
-    EXPECT_FALSE(rig.driver.SetCalibration(1, 1, &tooMany));
-    EXPECT_FALSE(rig.driver.SetCalibration(9, 0, &data)); // no such node
+    EXPECT_FALSE(rig.driver->SetCalibration(1, 1, &tooMany));
+    EXPECT_FALSE(rig.driver->SetCalibration(9, 0, &data)); // no such node
     rig.Faults().replies["SETCAL"] = std::nullopt;
-    EXPECT_FALSE(rig.driver.SetCalibration(1, 1, &data));
+    EXPECT_FALSE(rig.driver->SetCalibration(1, 1, &data));
 }
 
 TEST(OrvaneCalibration, TheGetcalBlockIsReadBitForBitAndRefusedWithoutItsCr)
@@ -228,13 +228,13 @@ TEST(OrvaneCalibration, TheGetcalBlockIsReadBitForBitAndRefusedWithoutItsCr)
         ASSERT_TRUE(rig.Connect());
         CalibrationData got;
         got.m_y[3] = 123.0f;
-        EXPECT_EQ(c.ok, rig.driver.GetCalibration(5, 0, &got)) << c.name;
+        EXPECT_EQ(c.ok, rig.driver->GetCalibration(5, 0, &got)) << c.name;
         EXPECT_TRUE(SameBits(c.ok ? stored : CalibrationData{}, c.ok ? got : CalibrationData{})) << c.name;
         if (!c.ok) {
             EXPECT_EQ(123.0f, got.m_y[3]) << c.name;
         }
         EXPECT_EQ((Lines{"CONFIG", "GETCAL 5 0"}), rig.Lines()) << c.name;
-        EXPECT_TRUE(rig.driver.DisconnectAll()) << c.name; // what is left of the answer is drained
+        EXPECT_TRUE(rig.driver->DisconnectAll()) << c.name; // what is left of the answer is drained
     }
 }
 
@@ -244,7 +244,7 @@ TEST(OrvaneMemDump, TheFlashArrivesAsText)
     rig.Model().erasedPages = 2;
     ASSERT_TRUE(rig.Connect());
     StringOutStream out;
-    EXPECT_TRUE(rig.driver.MemDump(&out, 1));
+    EXPECT_TRUE(rig.driver->MemDump(&out, 1));
     EXPECT_EQ("Memoria: 792 bytes"
               "\n01/03/2024 00:00:00 21.5 60 *"
               "\n01/03/2024 00:10:00 21.75 60.25 *"
@@ -252,14 +252,14 @@ TEST(OrvaneMemDump, TheFlashArrivesAsText)
               out.text);
     EXPECT_EQ((Lines{"CONFIG", "MEMDUMP"}), rig.Lines());
     StringOutStream raw;
-    EXPECT_TRUE(rig.driver.MemDump(&raw, 0));
+    EXPECT_TRUE(rig.driver->MemDump(&raw, 0));
     std::string flash;
     for (const std::string& page : FlashPages(rig.Model()))
         flash += page;
     EXPECT_EQ(std::string("\r\n\x18\x03\0\0", 6) + flash, raw.text); // 792 = 0x318
-    EXPECT_FALSE(rig.driver.MemDump(&raw, 2));
+    EXPECT_FALSE(rig.driver->MemDump(&raw, 2));
     rig.Faults().truncateAfter = 300;
-    EXPECT_FALSE(rig.driver.MemDump(&raw, 1));
+    EXPECT_FALSE(rig.driver->MemDump(&raw, 1));
     EXPECT_EQ((Lines{"CONFIG", "MEMDUMP", "MEMDUMP", "MEMDUMP"}), rig.Lines());
 }
 
@@ -270,15 +270,15 @@ TEST(OrvaneMemDump, AnAbortSendsOneEscSucceedsAndTheNextCommandWorks)
     rig.Model().erasedPages = 40;
     ASSERT_TRUE(rig.Connect());
     std::vector<int> nodes;
-    ASSERT_TRUE(rig.driver.GetNodeList(&nodes)); // already in configuration mode
+    ASSERT_TRUE(rig.driver->GetNodeList(&nodes)); // already in configuration mode
     const size_t before = rig.station.GetTranscript().bytes.size();
-    rig.port.AfterBytesRead(rig.station.Sent() + 1 + 500, [&rig] { rig.driver.Abort(); });
+    rig.port.AfterBytesRead(rig.station.Sent() + 1 + 500, [&rig] { rig.driver->Abort(); });
     StringOutStream out;
-    EXPECT_TRUE(rig.driver.MemDump(&out, 1));
+    EXPECT_TRUE(rig.driver->MemDump(&out, 1));
     const std::string sent = rig.station.GetTranscript().bytes.substr(before);
     EXPECT_EQ(1, std::count(sent.begin(), sent.end(), '\x1B'));
     nodes.clear();
-    EXPECT_TRUE(rig.driver.GetNodeList(&nodes));
+    EXPECT_TRUE(rig.driver->GetNodeList(&nodes));
     EXPECT_EQ((std::vector<int>{1, 5}), nodes);
 }
 
@@ -289,15 +289,15 @@ TEST(OrvaneDebug, DebugTextResetAndLogCopyUpToTheirPrompts)
     rig.Model().log = "01/03/2024 arranque\r\n02/03/2024 corte";
     ASSERT_TRUE(rig.Connect());
     StringOutStream debug, log;
-    EXPECT_TRUE(rig.driver.GetDebugInfo(&debug));
+    EXPECT_TRUE(rig.driver->GetDebugInfo(&debug));
     EXPECT_EQ("Reinicios: 2\r\nErrores bus: 0\r\n", debug.text);
-    EXPECT_TRUE(rig.driver.GetLog(&log));
+    EXPECT_TRUE(rig.driver->GetLog(&log));
     EXPECT_EQ("01/03/2024 arranque\r\n02/03/2024 corte\r\n", log.text);
-    EXPECT_TRUE(rig.driver.DebugReset());
+    EXPECT_TRUE(rig.driver->DebugReset());
     EXPECT_EQ(1, rig.Model().debugResets);
     EXPECT_EQ((Lines{"CONFIG", "DINFO", "EXIT", "LOG", "CONFIG", "DRESET"}), rig.Lines());
     rig.Faults().replies["DINFO"] = std::nullopt;
-    EXPECT_FALSE(rig.driver.GetDebugInfo(&debug));
+    EXPECT_FALSE(rig.driver->GetDebugInfo(&debug));
 }
 
 } // namespace

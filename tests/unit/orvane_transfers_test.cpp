@@ -44,7 +44,7 @@ std::string Stream(const OrvaneModel& m)
 // prompt that answers its wake-up CR comes first).
 void AbortAfterStreamBytes(OrvaneRig& rig, int64_t n)
 {
-    rig.port.AfterBytesRead(rig.station.Sent() + 1 + n, [&rig] { rig.driver.Abort(); });
+    rig.port.AfterBytesRead(rig.station.Sent() + 1 + n, [&rig] { rig.driver->Abort(); });
 }
 
 TEST(OrvaneRetrieve, NewAndAllRecordsArriveDecodedAndTheCursorMoves)
@@ -54,9 +54,9 @@ TEST(OrvaneRetrieve, NewAndAllRecordsArriveDecodedAndTheCursorMoves)
     rig.Model().cursor = 1;
     ASSERT_TRUE(rig.Connect());
     StringOutStream fresh, all, again;
-    EXPECT_TRUE(rig.driver.RetrieveData(&fresh, false, 1));
-    EXPECT_TRUE(rig.driver.RetrieveData(&all, true, 1));
-    EXPECT_TRUE(rig.driver.RetrieveData(&again, false, 1));
+    EXPECT_TRUE(rig.driver->RetrieveData(&fresh, false, 1));
+    EXPECT_TRUE(rig.driver->RetrieveData(&all, true, 1));
+    EXPECT_TRUE(rig.driver->RetrieveData(&again, false, 1));
     EXPECT_EQ(Text(1, 3), fresh.text);
     EXPECT_EQ(Text(0, 3), all.text);
     EXPECT_EQ(Text(0, 0), again.text);
@@ -70,7 +70,7 @@ TEST(OrvaneRetrieve, ARecordThatFailsItsCrcIsMarkedAndTheRestStillArrives)
     rig.Faults().damageAt = 8 + 1 + 5 + 2; // after the head: inside the first value of the first record
     ASSERT_TRUE(rig.Connect());
     StringOutStream out;
-    EXPECT_TRUE(rig.driver.RetrieveData(&out, true, 1));
+    EXPECT_TRUE(rig.driver->RetrieveData(&out, true, 1));
     EXPECT_NE(std::string::npos, out.text.find("\nError CRC!\n" + std::string(kRecordLines[1])));
     EXPECT_EQ(1, std::count(out.text.begin(), out.text.end(), '!'));
 }
@@ -81,7 +81,7 @@ TEST(OrvaneRetrieve, RawFormatPassesTheStreamUnchanged)
     AddRecords(rig.Model());
     ASSERT_TRUE(rig.Connect());
     StringOutStream raw;
-    EXPECT_TRUE(rig.driver.RetrieveData(&raw, true, 0));
+    EXPECT_TRUE(rig.driver->RetrieveData(&raw, true, 0));
     EXPECT_EQ(Stream(rig.Model()), raw.text);
 }
 
@@ -91,7 +91,7 @@ TEST(OrvaneRetrieve, AnUnknownFormatFailsBeforeAnythingIsSent)
     ASSERT_TRUE(rig.Connect());
     size_t before = rig.station.GetTranscript().bytes.size();
     StringOutStream out;
-    EXPECT_FALSE(rig.driver.RetrieveData(&out, true, 2));
+    EXPECT_FALSE(rig.driver->RetrieveData(&out, true, 2));
     EXPECT_EQ(before, rig.station.GetTranscript().bytes.size());
     EXPECT_EQ("", out.text);
 }
@@ -105,7 +105,7 @@ TEST(OrvaneRetrieve, AStreamThatStopsFailsAndKeepsWhatWasDecoded)
     ASSERT_TRUE(rig.Connect());
     StringOutStream out;
     SimTime start = rig.port.Now();
-    EXPECT_FALSE(rig.driver.RetrieveData(&out, true, 1));
+    EXPECT_FALSE(rig.driver->RetrieveData(&out, true, 1));
     EXPECT_EQ(Text(0, 2), out.text);
     EXPECT_GE(rig.port.Now() - start, SimMs(5000)); // 500 empty polls
 }
@@ -134,15 +134,15 @@ TEST(OrvaneRetrieve, WhileAnAbortStandsEveryChunkIsAnsweredWithOneEsc)
     m.inputs = {{"Temp", "C", 1.0f}};
     AddGeneratedRecords(&m, 50, 60, {2024, 1, 1, 0, 0, 0});
     ChunkCountingPort port(station);
-    DataloggerOrvane driver(&port);
-    ASSERT_EQ(0, driver.Connect());
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
+    ASSERT_EQ(0, driver->Connect());
     const size_t before = station.GetTranscript().bytes.size();
     port.AfterBytesRead(station.Sent() + 1 + 100, [&] {
-        driver.Abort();
+        driver->Abort();
         port.counting = true;
     });
     StringOutStream out;
-    EXPECT_TRUE(driver.RetrieveData(&out, true, 1));
+    EXPECT_TRUE(driver->RetrieveData(&out, true, 1));
     const std::string sent = station.GetTranscript().bytes.substr(before);
     // One after the chunk that met the abort and after each later chunk but the last, which
     // brought the end of data; none after an empty read.
@@ -160,13 +160,13 @@ TEST(OrvaneRetrieve, AnEscEndsTheStreamAtARecordAndTheCursorMovesOnlyPastWhatWas
     ASSERT_TRUE(rig.Connect());
     AbortAfterStreamBytes(rig, 600);
     StringOutStream out;
-    EXPECT_TRUE(rig.driver.RetrieveData(&out, false, 1));
+    EXPECT_TRUE(rig.driver->RetrieveData(&out, false, 1));
     long lines = std::count(out.text.begin(), out.text.end(), '\n') - 1;
     EXPECT_GT(lines, 10);
     EXPECT_LT(lines, 100);
     EXPECT_EQ(first + lines, rig.Model().cursor);
     int count = 0;
-    EXPECT_TRUE(rig.driver.GetNumInputs(&count)); // the abort does not reach the next command
+    EXPECT_TRUE(rig.driver->GetNumInputs(&count)); // the abort does not reach the next command
 }
 
 struct SavepCase
@@ -199,14 +199,14 @@ TEST(OrvaneRetrieveProgram, ImagesAndTheirFaults)
         c.setup(rig);
         StringOutStream out;
         int status = -1;
-        EXPECT_EQ(c.ok, rig.driver.RetrieveProgram(&out, &status)) << c.name;
+        EXPECT_EQ(c.ok, rig.driver->RetrieveProgram(&out, &status)) << c.name;
         EXPECT_EQ(c.status, status) << c.name;
         if (c.imageWritten) {
             EXPECT_EQ(rig.Model().program, out.text) << c.name;
         }
         EXPECT_EQ(Lines{"SAVEP"}, rig.Lines()) << c.name;
         int count = 0;
-        EXPECT_TRUE(rig.driver.GetNumInputs(&count)) << c.name;
+        EXPECT_TRUE(rig.driver->GetNumInputs(&count)) << c.name;
     }
 }
 
@@ -219,7 +219,7 @@ TEST(OrvaneSendProgram, TheStationStoresAnImageWhoseCrcChecks)
         const std::string image = MakeOrvaneProgram(std::string(95, '\x7E'));
         StringInStream in(image);
         int status = -1;
-        EXPECT_TRUE(rig.driver.SendProgram(&in, &status)) << noise;
+        EXPECT_TRUE(rig.driver->SendProgram(&in, &status)) << noise;
         EXPECT_EQ(UPLOAD_ACCEPTED, status);
         EXPECT_EQ(image, rig.Model().program);
     }
@@ -236,7 +236,7 @@ TEST(OrvaneSendProgram, EachReplyCodeGivesItsStatus)
         rig.Faults().replies["LOADP"] = c.first;
         StringInStream in(MakeOrvaneProgram("body"));
         int status = -1;
-        EXPECT_EQ(c.second == 0, rig.driver.SendProgram(&in, &status)) << c.first.value_or("none");
+        EXPECT_EQ(c.second == 0, rig.driver->SendProgram(&in, &status)) << c.first.value_or("none");
         EXPECT_EQ(c.second, status) << c.first.value_or("none");
     }
 }
@@ -250,7 +250,7 @@ TEST(OrvaneSendProgram, AStationThatNeverHandsShakesEndsTheUploadInBoundedTime)
     const SimTime start = rig.port.Now();
     StringInStream in(MakeOrvaneProgram("body"));
     int status = -1;
-    EXPECT_FALSE(rig.driver.SendProgram(&in, &status));
+    EXPECT_FALSE(rig.driver->SendProgram(&in, &status));
     EXPECT_EQ(UPLOAD_NO_ANSWER, status);
     EXPECT_LE(rig.port.Now() - start, SimMs(11 * 1500));
     const std::string sent = rig.station.GetTranscript().bytes.substr(before);
@@ -263,11 +263,11 @@ TEST(OrvaneSendProgram, AnAbortEndsTheHandshakeWaitAtOnce)
     rig.Model().loadpHandshake = false;
     rig.Model().loadpNoise = "abc";
     ASSERT_TRUE(rig.Connect());
-    rig.port.AfterBytesRead(rig.station.Sent() + 2, [&rig] { rig.driver.Abort(); });
+    rig.port.AfterBytesRead(rig.station.Sent() + 2, [&rig] { rig.driver->Abort(); });
     const SimTime start = rig.port.Now();
     StringInStream in(MakeOrvaneProgram("body"));
     int status = -1;
-    EXPECT_FALSE(rig.driver.SendProgram(&in, &status));
+    EXPECT_FALSE(rig.driver->SendProgram(&in, &status));
     EXPECT_EQ(UPLOAD_NO_ANSWER, status);
     EXPECT_LT(rig.port.Now() - start, SimMs(2000));
 }
@@ -302,7 +302,7 @@ TEST(OrvaneTerminal, ASessionFollowsTheModeTheTechnicianTypes)
     for (const TypedCase& c : session) {
         rig.Mark();
         StringOutStream out;
-        EXPECT_EQ(c.ok, rig.driver.ExecuteCommand(c.text, &out)) << c.text;
+        EXPECT_EQ(c.ok, rig.driver->ExecuteCommand(c.text, &out)) << c.text;
         EXPECT_EQ(c.out, out.text) << c.text;
         EXPECT_EQ(c.sent, rig.Lines()) << c.text;
     }
@@ -314,17 +314,17 @@ TEST(OrvaneTerminal, TheExpectedPromptOutlivesOtherOperationsAndDrivers)
     ASSERT_TRUE(first.Connect());
     ASSERT_TRUE(second.Connect());
     StringOutStream out;
-    ASSERT_TRUE(first.driver.ExecuteCommand("CONFIG", &out));
+    ASSERT_TRUE(first.driver->ExecuteCommand("CONFIG", &out));
     int count = 0;
-    ASSERT_TRUE(first.driver.GetNumInputs(&count));
+    ASSERT_TRUE(first.driver->GetNumInputs(&count));
     first.Mark();
-    EXPECT_TRUE(first.driver.ExecuteCommand("NODELIST", &out));
+    EXPECT_TRUE(first.driver->ExecuteCommand("NODELIST", &out));
     EXPECT_EQ((Lines{"CONFIG", "VERBOSE ON", "NODELIST", "VERBOSE OFF"}), first.Lines());
-    EXPECT_TRUE(second.driver.ExecuteCommand("NODELIST", &out));
+    EXPECT_TRUE(second.driver->ExecuteCommand("NODELIST", &out));
     EXPECT_EQ((Lines{"CONFIG", "VERBOSE ON", "NODELIST", "VERBOSE OFF"}), second.Lines());
     DataloggerOrvane::ResetTerminalPrompt();
     second.Mark();
-    EXPECT_TRUE(second.driver.ExecuteCommand("NINPUTS", &out));
+    EXPECT_TRUE(second.driver->ExecuteCommand("NINPUTS", &out));
     EXPECT_EQ((Lines{"EXIT", "VERBOSE ON", "NINPUTS", "VERBOSE OFF"}), second.Lines());
 }
 
@@ -340,10 +340,10 @@ TEST(OrvaneTerminal, TheBusSearchMayTakeSixTimeouts)
         rig.Model().findTime = SimMs(c.findMs);
         ASSERT_TRUE(rig.Connect());
         StringOutStream out;
-        EXPECT_TRUE(rig.driver.ExecuteCommand("CONFIG", &out));
-        EXPECT_EQ(c.ok, rig.driver.ExecuteCommand("FIND", &out)) << c.findMs;
+        EXPECT_TRUE(rig.driver->ExecuteCommand("CONFIG", &out));
+        EXPECT_EQ(c.ok, rig.driver->ExecuteCommand("FIND", &out)) << c.findMs;
         int count = -1;
-        EXPECT_EQ(c.ok, rig.driver.FindSensors(&count)) << c.findMs;
+        EXPECT_EQ(c.ok, rig.driver->FindSensors(&count)) << c.findMs;
         EXPECT_EQ(c.ok ? 2 : -1, count) << c.findMs;
     }
 }

@@ -14,7 +14,6 @@ class DataloggerOrvane : public OrvaneInterface
 {
 public:
     explicit DataloggerOrvane(ComInterface* port); // not owned
-    virtual ~DataloggerOrvane() {}
 
     void Release() override { delete this; }
     ComInterface* GetPort() override { return m_port; }
@@ -72,6 +71,9 @@ public:
     };
 
 protected:
+    // Destroyed only through Release.
+    virtual ~DataloggerOrvane() {}
+
     static constexpr char kNormalPrompt = '*';
     static constexpr char kConfigPrompt = '#';
 
