@@ -7,6 +7,7 @@
 #include "netinfo_types.h"
 #include "orvanestation.h"
 #include "socketport.h"
+#include "servedlinks.h"
 #include "stationserver.h"
 #include "stringstreams.h"
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -99,14 +99,9 @@ void RunSession(OrvaneInterface& d, StationServer& server, bool everything)
 TEST(OrvaneOverLinks, PseudoTerminalThroughTheSerialPort)
 {
     Served served;
-    std::string error;
-    ASSERT_TRUE(served.server.ServePty(&error)) << error;
-    SerialSettings settings(served.server.SlaveName(), 0);
-    settings.m_timeout = 1000;
-    ComPort port(settings);
-    DataloggerOrvane* driver = new DataloggerOrvane(&port);
+    ComPort port(ServeOnPty(served.server));
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
     RunSession(*driver, served.server, false);
-    driver->Release();
 }
 
 TEST(OrvaneOverLinks, LoopbackTcpThroughTheSocketPort)
@@ -116,9 +111,8 @@ TEST(OrvaneOverLinks, LoopbackTcpThroughTheSocketPort)
     ASSERT_TRUE(served.server.ServeTcp(0, &error)) << error;
     FastClock clock(10);
     SocketPort port("127.0.0.1", served.server.Port(), clock);
-    DataloggerOrvane* driver = new DataloggerOrvane(&port);
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
     RunSession(*driver, served.server, true);
-    driver->Release();
 }
 
 TEST(OrvaneOverLinks, AnAbortFromAnotherThreadEndsAMemoryDumpOnASerialLine)
@@ -126,21 +120,12 @@ TEST(OrvaneOverLinks, AnAbortFromAnotherThreadEndsAMemoryDumpOnASerialLine)
     Served served;
     served.station.SetBaud(57600);
     ModelOf(served.station).erasedPages = 400; // some twenty seconds of flash
-    std::string error;
-    ASSERT_TRUE(served.server.ServePty(&error)) << error;
-    SerialSettings settings(served.server.SlaveName(), 0);
-    settings.m_timeout = 1000;
-    ComPort port(settings);
-    DataloggerOrvane* driver = new DataloggerOrvane(&port);
+    ComPort port(ServeOnPty(served.server));
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
     ASSERT_EQ(0, driver->Connect());
     std::vector<int> nodes;
     ASSERT_TRUE(driver->GetNodeList(&nodes));
-    const int64_t before = served.server.With([](SimStation& s) { return s.Sent(); });
-    std::thread mainThread([&] {
-        while (served.server.With([](SimStation& s) { return s.Sent(); }) < before + 2000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        driver->Abort();
-    });
+    std::thread mainThread = AbortAfterSent(served.server, 2000, [&driver] { driver->Abort(); });
     const auto start = std::chrono::steady_clock::now();
     StringOutStream out;
     EXPECT_TRUE(driver->MemDump(&out, 1));
@@ -149,7 +134,6 @@ TEST(OrvaneOverLinks, AnAbortFromAnotherThreadEndsAMemoryDumpOnASerialLine)
     EXPECT_TRUE(driver->GetNodeList(&nodes));
     std::string received = served.server.With([](SimStation& s) { return s.GetTranscript().bytes; });
     EXPECT_EQ(1, std::count(received.begin(), received.end(), '\x1B'));
-    driver->Release();
 }
 
 } // namespace
