@@ -179,7 +179,9 @@ TEST(OrvaneNormalMode, CommandsAndTheirReplies)
     };
     auto cursors = [](DataloggerOrvane& d, std::string* got) {
         unsigned retc = 99, storc = 99;
-        bool ok = d.SetNewDataCursor(1) & d.GetNewDataCursor(&retc) & d.GetStoreCursor(&storc);
+        bool ok = d.SetNewDataCursor(1);
+        ok = d.GetNewDataCursor(&retc) && ok;
+        ok = d.GetStoreCursor(&storc) && ok;
         *got = std::to_string(retc) + " " + std::to_string(storc);
         return ok;
     };
