@@ -2,13 +2,12 @@
 
 #include "cominterface.h"
 #include "crc16.h"
+#include "dataloggerlines.h"
 #include "selviobinparser.h"
 #include "streams.h"
 #include "stringhelpers.h"
-#include "tokenizer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
 namespace {
@@ -33,48 +32,6 @@ const char* const kWords[] = {"INPUTVAL", "INPUTNAME", "INPUTUNIT", "NINPUTS", "
                               "ECHO",     "RESET",     "PROGSTAT",  "RETRIEVE", "VERBOSE", "ERASE",
                               "USER"};
 
-// "integer, one separator, integer, one separator, integer"; from the first item that is not a
-// number on, the items are 0.
-void ReadTriple(const std::string& text, int items[3])
-{
-    size_t pos = 0;
-    bool readable = true;
-    for (int i = 0; i < 3; ++i) {
-        items[i] = 0;
-        if (!readable)
-            continue;
-        size_t start = pos;
-        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-            ++pos;
-        size_t digits = pos;
-        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        readable = pos > digits;
-        if (readable)
-            items[i] = StringToInt(text.substr(start, pos - start));
-        ++pos; // the separator
-    }
-}
-
-int DaysInMonth(int year, int month)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
-bool ValidDate(int day, int month, int year)
-{
-    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
-}
-
-bool ValidTime(int hour, int minute, int second)
-{
-    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -98,9 +55,7 @@ void DataloggerSelvio::Abort()
 
 bool DataloggerSelvio::SendLine(const std::string& line)
 {
-    std::string bytes = line + kCr;
-    int size = static_cast<int>(bytes.size());
-    return m_port->Writev(bytes.data(), size) == size;
+    return SendCommandLine(m_port, line);
 }
 
 bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
@@ -129,10 +84,7 @@ bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
 
 void DataloggerSelvio::DrainInput()
 {
-    m_port->Sleep(100);
-    char c;
-    while (m_port->Read(&c, 1) > 0)
-        m_port->Sleep(1);
+    DrainPort(m_port);
 }
 
 char DataloggerSelvio::WakePrompt()
@@ -237,7 +189,7 @@ bool DataloggerSelvio::GetProgramStatus(int* status)
     std::string reply;
     if (!Command(WORD_PROGSTAT, "", &reply))
         return false;
-    *status = reply == "0" ? 2 : reply == "1" ? 1 : reply == "2" ? 3 : 0;
+    *status = ProgramStatusFromReply(reply);
     return true;
 }
 
@@ -262,7 +214,7 @@ bool DataloggerSelvio::GetDateTime(int* day, int* month, int* year, int* hour, i
     int v[3];
     bool dateOk = ExecCommand(WORD_DATE, "", &reply, true);
     if (dateOk) {
-        ReadTriple(reply, v);
+        ReadNumberTriple(reply, v);
         if (v[2] < 100)
             v[2] += v[2] < 80 ? 2000 : 1900;
         dateOk = ValidDate(v[0], v[1], v[2]);
@@ -274,7 +226,7 @@ bool DataloggerSelvio::GetDateTime(int* day, int* month, int* year, int* hour, i
     }
     bool timeOk = ExecCommand(WORD_TIME, "", &reply, true);
     if (timeOk) {
-        ReadTriple(reply, v);
+        ReadNumberTriple(reply, v);
         timeOk = ValidTime(v[0], v[1], v[2]);
         if (timeOk) {
             *hour = v[0];
@@ -333,9 +285,7 @@ bool DataloggerSelvio::ListCommand(int word, std::vector<std::string>* items)
     std::string reply;
     if (!Command(word, "", &reply, false))
         return false;
-    items->clear();
-    for (Tokenizer t(reply, "\r"); t.HasToken();)
-        items->push_back(Trim(t.GetToken(), kTrimReply));
+    *items = ReplyTokens(reply);
     return true;
 }
 

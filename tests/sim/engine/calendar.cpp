@@ -70,6 +70,13 @@ CivilTime CivilFromSeconds(int64_t seconds)
     return t;
 }
 
+int64_t SecondsSinceYear(int year, const CivilTime& t)
+{
+    CivilTime start;
+    start.year = year;
+    return SecondsFromCivil(t) - SecondsFromCivil(start);
+}
+
 bool ParseCivil(const std::string& date, const std::string& time, CivilTime* t)
 {
     CivilTime r;

@@ -22,6 +22,8 @@ bool IsValidCivil(const CivilTime& t);
 // Seconds since 1970-01-01 00:00:00 and back.
 int64_t SecondsFromCivil(const CivilTime& t);
 CivilTime CivilFromSeconds(int64_t seconds);
+// Seconds since 1 January of `year`, 00:00:00.
+int64_t SecondsSinceYear(int year, const CivilTime& t);
 // "DD/MM/YYYY" and "HH:MM:SS" (leading zeros optional); false on anything out of range.
 bool ParseCivil(const std::string& date, const std::string& time, CivilTime* t);
 

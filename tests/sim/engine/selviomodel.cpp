@@ -15,22 +15,12 @@ void PutItem(std::string* out, char code, uint32_t bits)
 
 int64_t SelvioSeconds(const CivilTime& t)
 {
-    CivilTime epoch;
-    epoch.year = 1993;
-    return SecondsFromCivil(t) - SecondsFromCivil(epoch);
+    return SecondsSinceYear(1993, t);
 }
 
 void AddGeneratedRecords(SelvioModel* model, size_t count, int64_t interval, const CivilTime& first)
 {
-    int64_t start = SelvioSeconds(first);
-    for (size_t k = 0; k < count; ++k) {
-        SelvioRecord r;
-        r.time = start + static_cast<int64_t>(k) * interval;
-        for (const SelvioInput& in : model->inputs)
-            r.values.push_back(in.value ? std::optional<float>(*in.value + static_cast<float>(k % 10) * 0.25f)
-                                        : std::nullopt);
-        model->records.push_back(r);
-    }
+    AppendGeneratedRecords(&model->records, model->inputs, count, interval, SelvioSeconds(first));
 }
 
 std::string EncodeSelvioRecord(const SelvioRecord& record)

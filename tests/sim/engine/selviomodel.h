@@ -2,18 +2,14 @@
 #define SIM_SELVIOMODEL_H
 
 #include "calendar.h"
+#include "stationcommon.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct SelvioInput
-{
-    std::string name;
-    std::string unit;
-    std::optional<float> value; // none: the station has no value ("---")
-};
+using SelvioInput = StationInput;
 
 struct SelvioRecord
 {

@@ -1,140 +1,19 @@
 // The Selvio keys of a station model file.
-#include "modelfile.h"
+#include "modelargs.h"
 #include "selviostation.h"
 
-#include <fstream>
-#include <locale>
-#include <sstream>
-
-namespace {
-
-bool Fail(const ModelLine& line, const std::string& message, std::string* error)
-{
-    *error = ModelError(line, message);
-    return false;
-}
-
-bool Count(const ModelLine& line, size_t low, size_t high, std::string* error)
-{
-    if (line.args.size() >= low && line.args.size() <= high)
-        return true;
-    return Fail(line, "wrong number of values for \"" + line.key + "\"", error);
-}
-
-bool Number(const ModelLine& line, size_t i, int64_t low, int64_t high, int64_t* value, std::string* error)
-{
-    if (ParseWholeNumber(line.args[i], value) && *value >= low && *value <= high)
-        return true;
-    return Fail(line, "\"" + line.args[i] + "\" is not a number from " + std::to_string(low) + " to " +
-                          std::to_string(high), error);
-}
-
-bool Value(const ModelLine& line, size_t i, std::optional<float>* value, std::string* error)
-{
-    const std::string& text = line.args[i];
-    if (text == "---") {
-        value->reset();
-        return true;
-    }
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    float v = 0;
-    if (!(in >> v) || !in.eof())
-        return Fail(line, "\"" + text + "\" is neither a number nor ---", error);
-    *value = v;
-    return true;
-}
-
-bool When(const ModelLine& line, size_t i, CivilTime* t, std::string* error)
-{
-    if (ParseCivil(line.args[i], line.args[i + 1], t))
-        return true;
-    return Fail(line, "\"" + line.args[i] + " " + line.args[i + 1] + "\" is not a date DD/MM/YYYY and a time HH:MM:SS",
-                error);
-}
-
-bool OnOff(const ModelLine& line, bool* on, std::string* error)
-{
-    if (line.args[0] != "on" && line.args[0] != "off")
-        return Fail(line, "\"" + line.key + "\" takes on or off", error);
-    *on = line.args[0] == "on";
-    return true;
-}
-
-} // namespace
+using namespace modelargs;
 
 bool SelvioStation::ApplyModelLine(const ModelLine& line, std::string* error)
 {
-    const std::string& k = line.key;
-    SelvioModel& m = m_model;
-    int64_t n = 0, interval = 0;
-    CivilTime t;
-    if (k == "header")
-        return Count(line, 1, 1, error) && (m.header = line.args[0], true);
-    if (k == "clock") {
-        if (!Count(line, 2, 2, error) || !When(line, 0, &t, error))
-            return false;
-        m.clock.Set(t, 0);
+    bool taken = false;
+    if (!ApplyStationModelLine(line, m_model, SelvioSeconds, &taken, error))
+        return false;
+    if (taken)
         return true;
-    }
-    if (k == "year_digits") {
-        if (!Count(line, 1, 1, error) || !Number(line, 0, 2, 4, &n, error))
-            return false;
-        if (n == 3)
-            return Fail(line, "\"year_digits\" takes 2 or 4", error);
-        m.yearDigits = static_cast<int>(n);
-        return true;
-    }
-    if (k == "program_status")
-        return Count(line, 1, 1, error) && Number(line, 0, 0, 9, &n, error) &&
-               (m.programStatus = static_cast<int>(n), true);
-    if (k == "input") {
-        SelvioInput in;
-        if (!Count(line, 3, 3, error) || !Value(line, 2, &in.value, error))
-            return false;
-        in.name = line.args[0];
-        in.unit = line.args[1];
-        m.inputs.push_back(in);
-        return true;
-    }
-    if (k == "record") {
-        SelvioRecord r;
-        if (!Count(line, 2, 1000, error) || !When(line, 0, &t, error))
-            return false;
-        r.time = SelvioSeconds(t);
-        r.values.resize(line.args.size() - 2);
-        for (size_t i = 2; i < line.args.size(); ++i)
-            if (!Value(line, i, &r.values[i - 2], error))
-                return false;
-        m.records.push_back(r);
-        return true;
-    }
-    if (k == "records") {
-        if (!Count(line, 4, 4, error) || !Number(line, 0, 0, 10000000, &n, error) ||
-            !Number(line, 1, 1, 86400 * 366, &interval, error) || !When(line, 2, &t, error))
-            return false;
-        AddGeneratedRecords(&m, static_cast<size_t>(n), interval, t);
-        return true;
-    }
-    if (k == "cursor")
-        return Count(line, 1, 1, error) && Number(line, 0, 0, static_cast<int64_t>(m.records.size()), &n, error) &&
-               (m.cursor = static_cast<unsigned>(n), true);
-    if (k == "program_size")
+    int64_t n = 0;
+    if (line.key == "program_size")
         return Count(line, 1, 1, error) && Number(line, 0, 0, 1 << 24, &n, error) &&
-               (m.programSize = static_cast<size_t>(n), true);
-    if (k == "program_file") {
-        if (!Count(line, 1, 1, error))
-            return false;
-        std::string path = line.args[0][0] == '/' ? line.args[0] : line.dir + "/" + line.args[0];
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return Fail(line, "cannot read " + path, error);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        m.program = bytes.str();
-        return true;
-    }
-    if (k == "echo")
-        return Count(line, 1, 1, error) && OnOff(line, &m.echo, error);
-    return Fail(line, "unknown key \"" + k + "\"", error);
+               (m_model.programSize = static_cast<size_t>(n), true);
+    return Fail(line, "unknown key \"" + line.key + "\"", error);
 }

@@ -1,6 +1,7 @@
 #ifndef SIM_SELVIOSTATION_H
 #define SIM_SELVIOSTATION_H
 
+#include "recordstream.h"
 #include "selviomodel.h"
 #include "stationprotocol.h"
 
@@ -23,22 +24,11 @@ public:
 private:
     // One command; the answer text, or false when the station answers in its own way.
     bool Command(SimStation& station, const std::string& word, const std::string& args, std::string* answer);
-    bool InputList(const std::string& word, const std::string& args, std::string* answer) const;
-    bool Clock(SimStation& station, const std::string& word, const std::string& args, std::string* answer);
     void Retrieve(SimStation& station, bool all);
     void SendProgramImage(SimStation& station);
 
-    // The data stream on its way, so that an ESC can end it at a record boundary.
-    struct Transfer
-    {
-        int64_t id = 0;
-        std::vector<size_t> ends; // stream offsets where the header and each record end
-        size_t firstRecord = 0;
-        bool moveCursor = false;
-    };
-
     SelvioModel m_model;
-    Transfer m_transfer;
+    RecordStream m_transfer;
 };
 
 #endif

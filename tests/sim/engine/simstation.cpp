@@ -89,10 +89,10 @@ void SimStation::ResetLink()
     m_rawWanted = 0;
 }
 
-void SimStation::Send(const std::string& bytes)
+void SimStation::Send(const std::string& bytes, SimTime delay)
 {
     if (!m_faults.silent)
-        m_line.Push(bytes, m_now + m_faults.latency);
+        m_line.Push(bytes, m_now + m_faults.latency + delay);
 }
 
 void SimStation::SendPrompt(const std::string& prompt)
@@ -100,13 +100,13 @@ void SimStation::SendPrompt(const std::string& prompt)
     Send(std::string(m_faults.noiseBeforePrompt, kNoise) + prompt);
 }
 
-void SimStation::Answer(const std::string& word, const std::string& text)
+void SimStation::Answer(const std::string& word, const std::string& text, SimTime delay)
 {
     auto it = m_faults.replies.find(word);
     if (it == m_faults.replies.end())
-        Send(m_protocol->Frame(text));
+        Send(m_protocol->Frame(text), delay);
     else if (it->second)
-        Send(m_protocol->Frame(*it->second));
+        Send(m_protocol->Frame(*it->second), delay);
 }
 
 int64_t SimStation::SendBulk(std::string bytes, bool* whole)

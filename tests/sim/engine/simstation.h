@@ -47,11 +47,12 @@ public:
 
     // For the protocol.
     SimTime Now() const { return m_now; }
-    void Send(const std::string& bytes);
+    // Bytes that start out `delay` after now (a station busy for a while).
+    void Send(const std::string& bytes, SimTime delay = 0);
     // The family's prompt after `noiseBeforePrompt` stray bytes.
     void SendPrompt(const std::string& prompt);
     // An answer to the command `word`, framed, unless a fault replaces or mutes it.
-    void Answer(const std::string& word, const std::string& text);
+    void Answer(const std::string& word, const std::string& text, SimTime delay = 0);
     // A bulk stream (data, program image) with the truncation and damage faults applied.
     // Returns an id for BulkArrived and CutBulk; *whole tells whether it went out entire.
     int64_t SendBulk(std::string bytes, bool* whole);

@@ -1,0 +1,139 @@
+// The Orvane driver against the simulated Orvane station over the real ports: a serial port on
+// a pseudo-terminal and a TCP port on loopback.
+#include "calibrationdata.h"
+#include "comport.h"
+#include "dataloggerorvane.h"
+#include "fastclock.h"
+#include "netinfo_types.h"
+#include "orvanestation.h"
+#include "socketport.h"
+#include "servedlinks.h"
+#include "stationserver.h"
+#include "stringstreams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+OrvaneModel& ModelOf(SimStation& s)
+{
+    return static_cast<OrvaneStation&>(s.Protocol()).Model();
+}
+
+struct Served
+{
+    Served() : station(std::make_unique<OrvaneStation>()), server(station)
+    {
+        OrvaneModel& m = ModelOf(station);
+        m.inputs = {{"Temp", "C", 12.5f}, {"Rad", "W/m2", std::nullopt}};
+        AddGeneratedRecords(&m, 50, 600, {2024, 3, 1, 0, 0, 0});
+        m.cursor = 40;
+        m.nodes = {{101, 1, "Nodo1", {{"T1", "Temperatura", 0, 7, {}}, {"H1", "Humedad", -1, 0, {}}}}};
+        m.findTime = SimMs(100);
+        DataloggerOrvane::ResetTerminalPrompt();
+    }
+
+    SimStation station;
+    StationServer server;
+};
+
+// A technician's session of both modes, each step checked against the station; the short one
+// keeps to the bulk transfers.
+void RunSession(OrvaneInterface& d, StationServer& server, bool everything)
+{
+    ASSERT_EQ(0, d.Connect());
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    EXPECT_TRUE(d.SetDateTime(28, 2, 2025, 23, 0, 0));
+    EXPECT_TRUE(d.GetDateTime(&day, &month, &year, &hour, &minute, &second));
+    EXPECT_EQ(2025, year);
+    EXPECT_EQ(23, hour);
+
+    StringOutStream fresh;
+    EXPECT_TRUE(d.RetrieveData(&fresh, false, 1));
+    EXPECT_EQ(10, std::count(fresh.text.begin(), fresh.text.end(), '\n') - 1);
+
+    const std::string image = std::string("\x54\x01\x20\x00", 4) + std::string(28, '\x5A');
+    StringInStream in(image);
+    int status = -1;
+    EXPECT_TRUE(d.SendProgram(&in, &status));
+    EXPECT_EQ(0, status);
+    StringOutStream back;
+    EXPECT_TRUE(d.RetrieveProgram(&back, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ(image, back.text);
+
+    StringOutStream network, dump, log;
+    EXPECT_TRUE(d.RetrieveNetwork(&network));
+    EXPECT_EQ(1 + 23 + 2 * 47, static_cast<int>(network.text.size()));
+    EXPECT_TRUE(d.MemDump(&dump, 1));
+    EXPECT_EQ(50, std::count(dump.text.begin(), dump.text.end(), '\n'));
+    if (everything) {
+        int found = 0;
+        EXPECT_TRUE(d.FindSensors(&found));
+        EXPECT_EQ(1, found);
+        ChannelInfo channel;
+        EXPECT_TRUE(d.ConnectChannel(1, 1, 9));
+        EXPECT_TRUE(d.GetChannelInfo(1, 1, &channel));
+        EXPECT_EQ(9, channel.m_logicalChannel);
+        CalibrationData cal, got;
+        cal.m_x[1] = 1.0f;
+        cal.m_y[1] = 50.0f;
+        cal.m_numPoints = 1;
+        EXPECT_TRUE(d.SetCalibration(1, 0, &cal));
+        EXPECT_TRUE(d.GetCalibration(1, 0, &got));
+        EXPECT_EQ(50.0f, got.m_y[1]);
+        EXPECT_TRUE(d.GetLog(&log));
+        EXPECT_EQ("Arranque\r\n", log.text);
+    }
+    StringOutStream terminal;
+    EXPECT_TRUE(d.ExecuteCommand("NINPUTS", &terminal));
+    EXPECT_EQ("NINPUTS2\r\n*", terminal.text);
+    EXPECT_EQ(1, d.Disconnect());
+    std::vector<std::string> lines = server.With([](SimStation& s) { return s.GetTranscript().Commands(); });
+    EXPECT_EQ("EXIT", lines.back());
+}
+
+TEST(OrvaneOverLinks, PseudoTerminalThroughTheSerialPort)
+{
+    Served served;
+    ComPort port(ServeOnPty(served.server));
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
+    RunSession(*driver, served.server, false);
+}
+
+TEST(OrvaneOverLinks, LoopbackTcpThroughTheSocketPort)
+{
+    Served served;
+    std::string error;
+    ASSERT_TRUE(served.server.ServeTcp(0, &error)) << error;
+    FastClock clock(10);
+    SocketPort port("127.0.0.1", served.server.Port(), clock);
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
+    RunSession(*driver, served.server, true);
+}
+
+TEST(OrvaneOverLinks, AnAbortFromAnotherThreadEndsAMemoryDumpOnASerialLine)
+{
+    Served served;
+    served.station.SetBaud(57600);
+    ModelOf(served.station).erasedPages = 400; // some twenty seconds of flash
+    ComPort port(ServeOnPty(served.server));
+    ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
+    ASSERT_EQ(0, driver->Connect());
+    std::vector<int> nodes;
+    ASSERT_TRUE(driver->GetNodeList(&nodes));
+    std::thread mainThread = AbortAfterSent(served.server, 2000, [&driver] { driver->Abort(); });
+    const auto start = std::chrono::steady_clock::now();
+    StringOutStream out;
+    EXPECT_TRUE(driver->MemDump(&out, 1));
+    mainThread.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(driver->GetNodeList(&nodes));
+    std::string received = served.server.With([](SimStation& s) { return s.GetTranscript().bytes; });
+    EXPECT_EQ(1, std::count(received.begin(), received.end(), '\x1B'));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "dataloggerlines.h"
+
+#include "cominterface.h"
+#include "stringhelpers.h"
+#include "tokenizer.h"
+
+#include <cctype>
+
+namespace {
+
+const int kDrainPauseMs = 100;
+const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
+
+int DaysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+} // namespace
+
+bool SendCommandLine(ComInterface* port, const std::string& text)
+{
+    const std::string line = text + '\r';
+    return port->Writev(line.data(), static_cast<int>(line.size())) == static_cast<int>(line.size());
+}
+
+void DrainPort(ComInterface* port)
+{
+    port->Sleep(kDrainPauseMs);
+    char c;
+    while (port->Read(&c, 1) > 0)
+        port->Sleep(1);
+}
+
+std::vector<std::string> ReplyTokens(const std::string& reply)
+{
+    std::vector<std::string> tokens;
+    Tokenizer t(reply, "\r");
+    while (t.HasToken())
+        tokens.push_back(Trim(t.GetToken(), TRIM_LINE));
+    return tokens;
+}
+
+int ProgramStatusFromReply(const std::string& reply)
+{
+    if (reply == "0")
+        return 2;
+    if (reply == "1")
+        return 1;
+    if (reply == "2")
+        return 3;
+    return 0;
+}
+
+void ReadNumberTriple(const std::string& text, int items[3])
+{
+    size_t pos = 0;
+    bool readable = true;
+    for (int i = 0; i < 3; ++i) {
+        items[i] = 0;
+        if (!readable)
+            continue;
+        size_t start = pos;
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
+        size_t digits = pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        readable = pos > digits;
+        if (readable)
+            items[i] = StringToInt(text.substr(start, pos - start));
+        ++pos; // the separator
+    }
+}
+
+bool ValidDate(int day, int month, int year)
+{
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool ValidTime(int hour, int minute, int second)
+{
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}

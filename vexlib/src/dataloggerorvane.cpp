@@ -1,0 +1,339 @@
+#include "dataloggerorvane.h"
+
+#include "cominterface.h"
+#include "dataloggerlines.h"
+#include "streams.h"
+#include "stringhelpers.h"
+
+namespace {
+
+const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
+const int kSyncTries = 7;
+const int kReplyAttempts = 3;
+const char kNoValueReply[] = "---";
+
+bool IsPrompt(char c)
+{
+    return c == '*' || c == '#';
+}
+
+// Whether a scan for a float would convert anything: a digit, or a point and a digit, after
+// blanks and a sign.
+bool ReadsAsNumber(const std::string& token)
+{
+    size_t i = token.find_first_not_of(" \t\r\n\v\f");
+    if (i == std::string::npos)
+        return false;
+    if (token[i] == '+' || token[i] == '-')
+        ++i;
+    if (i < token.size() && token[i] == '.')
+        ++i;
+    return i < token.size() && token[i] >= '0' && token[i] <= '9';
+}
+
+// The year of a two-digit DATE reply: 1-99 in this century, 0 and below in the next one. A
+// longer year is not understood and gives 1/1/2001.
+void ApplyYearRule(int* day, int* month, int* year)
+{
+    if (*year > 99) {
+        *day = 1;
+        *month = 1;
+        *year = 2001;
+    } else {
+        *year += *year >= 1 ? 2000 : 2100;
+    }
+}
+
+} // namespace
+
+std::atomic<char> DataloggerOrvane::s_terminalPrompt{'*'};
+
+DataloggerOrvane::DataloggerOrvane(ComInterface* port)
+    : m_port(port),
+      m_commandWords{"INPUTVAL", "INPUTNAME", "INPUTUNIT", "NINPUTS", "DATE",    "TIME",     "ECHO",   "RESET",
+                     "PROGSTAT", "RETRIEVE",  "NODELIST",  "CONFIG",  "NODEINFO", "CHINFO",  "VERBOSE", "CONNECT",
+                     "DISCONNECT", "RETC",    "ERASE",     "STORC",   "MEMDUMP", "RETNET",   "RETDESC", "SETCAL",
+                     "GETCAL",   "STORENDC",  "DINFO",     "DRESET",  "LOG",     "EXIT"}
+{
+}
+
+bool DataloggerOrvane::SendLine(std::string text)
+{
+    return SendCommandLine(m_port, text);
+}
+
+bool DataloggerOrvane::ReadReply(std::string* reply, bool trim, int attempts)
+{
+    reply->clear();
+    const int limit = attempts > 1 ? attempts : 1;
+    int timeouts = 0;
+    for (;;) {
+        char c;
+        const int n = m_port->Readv(&c, 1);
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            if (++timeouts >= limit)
+                return false;
+            continue;
+        }
+        timeouts = 0;
+        if (IsPrompt(c))
+            break;
+        if (reply->empty() && (c == '\r' || c == '\n'))
+            continue;
+        *reply += c;
+    }
+    if (trim)
+        *reply = Trim(*reply, TRIM_LINE);
+    return true;
+}
+
+bool DataloggerOrvane::ExecCommand(int word, const std::string& args, std::string* reply, bool trim)
+{
+    std::string line = m_commandWords[word];
+    if (!args.empty())
+        line += " " + args;
+    return SendLine(line) && ReadReply(reply, trim, kReplyAttempts);
+}
+
+void DataloggerOrvane::DrainInput()
+{
+    DrainPort(m_port);
+}
+
+char DataloggerOrvane::WakePrompt()
+{
+    if (m_port->Writev("\r", 1) != 1)
+        return 0;
+    for (;;) {
+        char c;
+        if (m_port->Readv(&c, 1) <= 0)
+            return 0;
+        if (IsPrompt(c))
+            return c;
+    }
+}
+
+char DataloggerOrvane::Synchronise()
+{
+    for (int i = 0; i < kSyncTries && !m_abort; ++i) {
+        char c = 0;
+        if (m_port->Writev("\r\r\r", 3) != 3 || m_port->Readv(&c, 1) != 1 || !IsPrompt(c))
+            continue;
+        DrainInput();
+        std::string reply;
+        if (!ExecCommand(W_ECHO, "OFF", &reply, false) || !ExecCommand(W_VERBOSE, "OFF", &reply, false))
+            return 0;
+        m_synced = true;
+        return c;
+    }
+    return 0;
+}
+
+bool DataloggerOrvane::CheckPrompt(char expected)
+{
+    if (!m_busy)
+        m_abort = false; // an abort between operations does not reach the next one
+    DrainInput();
+    char c = m_synced ? WakePrompt() : 0;
+    if (c == 0)
+        c = Synchronise();
+    if (c == 0) {
+        m_synced = false;
+        return false;
+    }
+    std::string reply;
+    if (c == kConfigPrompt && expected == kNormalPrompt)
+        return ExecCommand(W_EXIT, "", &reply, false);
+    if (c == kNormalPrompt && expected == kConfigPrompt)
+        return ExecCommand(W_CONFIG, "", &reply, false);
+    return c == expected;
+}
+
+int DataloggerOrvane::Connect()
+{
+    m_busy = true;
+    if (m_port->Open() < 0) {
+        m_busy = false;
+        return 1;
+    }
+    if (CheckPrompt(kNormalPrompt) && !m_abort) {
+        m_busy = false;
+        return 0;
+    }
+    m_port->Close();
+    m_busy = false;
+    return 1;
+}
+
+int DataloggerOrvane::Disconnect()
+{
+    if (CheckPrompt(kNormalPrompt)) {
+        SendLine(m_commandWords[W_EXIT]);
+        DrainInput();
+    }
+    m_port->Close();
+    m_synced = false;
+    return 1;
+}
+
+void DataloggerOrvane::Abort()
+{
+    m_abort = true;
+    if (m_busy)
+        m_port->Abort();
+}
+
+bool DataloggerOrvane::Command(char mode, int word, const std::string& args, std::string* reply)
+{
+    return CheckPrompt(mode) && ExecCommand(word, args, reply, true);
+}
+
+bool DataloggerOrvane::ListCommand(char mode, int word, const std::string& args, std::vector<std::string>* tokens)
+{
+    std::string reply;
+    if (!CheckPrompt(mode) || !ExecCommand(word, args, &reply, false))
+        return false;
+    *tokens = ReplyTokens(reply);
+    return true;
+}
+
+bool DataloggerOrvane::GetInputValue(int input, float* value)
+{
+    std::string reply;
+    if (!Command(kNormalPrompt, W_INPUTVAL, IntToString(input), &reply))
+        return false;
+    if (reply != kNoValueReply)
+        *value = StringToFloat(reply);
+    return true;
+}
+
+bool DataloggerOrvane::GetInputName(int input, std::string* name)
+{
+    return Command(kNormalPrompt, W_INPUTNAME, IntToString(input), name);
+}
+
+bool DataloggerOrvane::GetInputUnit(int input, std::string* unit)
+{
+    return Command(kNormalPrompt, W_INPUTUNIT, IntToString(input), unit);
+}
+
+bool DataloggerOrvane::GetNumInputs(int* count)
+{
+    std::string reply;
+    if (!Command(kNormalPrompt, W_NINPUTS, "", &reply))
+        return false;
+    *count = StringToInt(reply);
+    return true;
+}
+
+bool DataloggerOrvane::GetProgramStatus(int* status)
+{
+    std::string reply;
+    if (!Command(kNormalPrompt, W_PROGSTAT, "", &reply))
+        return false;
+    *status = ProgramStatusFromReply(reply);
+    return true;
+}
+
+bool DataloggerOrvane::Reset()
+{
+    std::string reply;
+    return Command(kNormalPrompt, W_RESET, "", &reply);
+}
+
+bool DataloggerOrvane::Erase()
+{
+    std::string reply;
+    return Command(kNormalPrompt, W_ERASE, "", &reply);
+}
+
+bool DataloggerOrvane::SetNewDataCursor(unsigned position)
+{
+    std::string reply;
+    return Command(kNormalPrompt, W_RETC, UIntToString(position), &reply);
+}
+
+bool DataloggerOrvane::GetNewDataCursor(unsigned* position)
+{
+    std::string reply;
+    if (!Command(kNormalPrompt, W_RETC, "", &reply))
+        return false;
+    *position = StringToUInt(reply);
+    return true;
+}
+
+bool DataloggerOrvane::GetStoreCursor(unsigned* position)
+{
+    std::string reply;
+    if (!Command(kNormalPrompt, W_STORC, "", &reply))
+        return false;
+    *position = StringToUInt(reply);
+    return true;
+}
+
+bool DataloggerOrvane::GetInputValues(std::vector<float>* values)
+{
+    std::vector<std::string> tokens;
+    if (!ListCommand(kNormalPrompt, W_INPUTVAL, "", &tokens))
+        return false;
+    values->clear();
+    for (const std::string& t : tokens)
+        values->push_back(ReadsAsNumber(t) ? StringToFloat(t) : NO_INPUT_VALUE); // "-" has no value
+    return true;
+}
+
+bool DataloggerOrvane::GetInputNames(std::vector<std::string>* names)
+{
+    return ListCommand(kNormalPrompt, W_INPUTNAME, "", names);
+}
+
+bool DataloggerOrvane::GetInputUnits(std::vector<std::string>* units)
+{
+    return ListCommand(kNormalPrompt, W_INPUTUNIT, "", units);
+}
+
+bool DataloggerOrvane::GetDateTime(int* day, int* month, int* year, int* hour, int* minute, int* second)
+{
+    if (!CheckPrompt(kNormalPrompt))
+        return false;
+    // A reading that cannot exist fails rather than reaching the clock dialog.
+    std::string reply;
+    int v[3];
+    bool dateOk = ExecCommand(W_DATE, "", &reply, true);
+    if (dateOk) {
+        ReadNumberTriple(reply, v);
+        ApplyYearRule(&v[0], &v[1], &v[2]);
+        dateOk = ValidDate(v[0], v[1], v[2]);
+        if (dateOk) {
+            *day = v[0];
+            *month = v[1];
+            *year = v[2];
+        }
+    }
+    // The time is asked for even when the date failed.
+    bool timeOk = ExecCommand(W_TIME, "", &reply, true);
+    if (timeOk) {
+        ReadNumberTriple(reply, v);
+        timeOk = ValidTime(v[0], v[1], v[2]);
+        if (timeOk) {
+            *hour = v[0];
+            *minute = v[1];
+            *second = v[2];
+        }
+    }
+    return dateOk && timeOk;
+}
+
+bool DataloggerOrvane::SetDateTime(int day, int month, int year, int hour, int minute, int second)
+{
+    if (!CheckPrompt(kNormalPrompt))
+        return false;
+    std::string reply;
+    const bool dateOk =
+        ExecCommand(W_DATE, IntToString(day) + "/" + IntToString(month) + "/" + IntToString(year), &reply, true);
+    const bool timeOk =
+        ExecCommand(W_TIME, IntToString(hour) + ":" + IntToString(minute) + ":" + IntToString(second), &reply, true);
+    return dateOk && timeOk;
+}

@@ -1,0 +1,193 @@
+// The Orvane configuration-mode operations (sensor network, calibration, memory dump, debug)
+// and the log.
+#include "dataloggerorvane.h"
+
+#include "calibrationpacket.h"
+#include "cominterface.h"
+#include "netinfoparser.h"
+#include "orvanememdumpparser.h"
+#include "streams.h"
+#include "stringhelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+const int kChunk = 100;
+const int kFindAttempts = 6;
+const char kNoLink[] = "-1";
+const int kDescriptorHeader = 3;
+
+std::string Numbers(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out += (out.empty() ? "" : " ") + IntToString(v);
+    return out;
+}
+
+} // namespace
+
+bool DataloggerOrvane::FindSensors(int* count)
+{
+    std::string reply;
+    if (!CheckPrompt(kConfigPrompt) || !SendLine("FIND") || !ReadReply(&reply, true, kFindAttempts))
+        return false;
+    *count = StringToInt(reply);
+    return true;
+}
+
+bool DataloggerOrvane::GetNodeList(std::vector<int>* nodes)
+{
+    std::vector<std::string> tokens;
+    if (!ListCommand(kConfigPrompt, W_NODELIST, "", &tokens))
+        return false;
+    nodes->clear();
+    for (const std::string& t : tokens)
+        nodes->push_back(StringToInt(t));
+    return true;
+}
+
+bool DataloggerOrvane::GetNodeInfo(int node, NodeInfo* info)
+{
+    std::vector<std::string> t;
+    // A short reply would leave the record as it was while claiming success.
+    if (!ListCommand(kConfigPrompt, W_NODEINFO, IntToString(node), &t) || t.size() < 4)
+        return false;
+    info->m_address = StringToInt(t[0]);
+    info->m_name = t[1];
+    info->m_id = StringToInt(t[2]);
+    info->m_numChannels = StringToInt(t[3]);
+    return true;
+}
+
+bool DataloggerOrvane::GetChannelInfo(int node, int channel, ChannelInfo* info)
+{
+    std::vector<std::string> t;
+    if (!ListCommand(kConfigPrompt, W_CHINFO, Numbers({node, channel}), &t) || t.size() < 4)
+        return false;
+    info->m_name = t[0];
+    info->m_text = t[1];
+    info->m_logicalChannel = StringToInt(t[3]);
+    info->m_value = t.size() == 6 ? StringToInt(t[4]) : 0;
+    info->m_channel = channel;
+    return true;
+}
+
+bool DataloggerOrvane::ConnectChannel(int node, int channel, int logicalChannel)
+{
+    std::string reply;
+    return Command(kConfigPrompt, W_CONNECT, Numbers({node, channel, logicalChannel}), &reply) &&
+           StringToInt(reply) == logicalChannel;
+}
+
+bool DataloggerOrvane::DisconnectChannel(int node, int channel)
+{
+    std::string reply;
+    return Command(kConfigPrompt, W_DISCONNECT, Numbers({node, channel}), &reply) && reply != kNoLink;
+}
+
+bool DataloggerOrvane::DisconnectAll()
+{
+    std::string reply;
+    return Command(kConfigPrompt, W_DISCONNECT, "ALL", &reply) && reply != kNoLink;
+}
+
+bool DataloggerOrvane::MemDump(OutStreamInterface* out, int format)
+{
+    ReleasePtr<OrvaneMemDumpParser> filter;
+    if (format == 0)
+        filter.reset(new OrvaneMemDumpToNativeFilter(out));
+    else if (format == 1)
+        filter.reset(new OrvaneMemDumpToAsciiFilter(out));
+    else
+        return false;
+    if (!BeginTransfer(kConfigPrompt, m_commandWords[W_MEMDUMP]))
+        return false;
+    OrvaneMemDumpParser& parser = *filter;
+    // An abort ends the dump at once, as a success; what the datalogger still sends is drained
+    // by the next operation.
+    const PollEnd end = PollStream([&parser] { return parser.m_remaining != 0 ? kChunk : 0; },
+                                   [&parser](const char* data, int n) { parser.Write(data, n); },
+                                   [this](bool) {
+                                       if (!m_abort)
+                                           return true;
+                                       SendEscape();
+                                       return false;
+                                   });
+    return end == POLL_DONE || end == POLL_STOPPED;
+}
+
+bool DataloggerOrvane::RetrieveNetwork(OutStreamInterface* out)
+{
+    if (!BeginTransfer(kConfigPrompt, m_commandWords[W_RETNET]))
+        return false;
+    NetInfoParserForEndDetection parser;
+    PollStream([&parser] { return parser.m_finished ? 0 : kChunk; },
+               [&](const char* data, int n) {
+                   const int taken = parser.Write(data, n);
+                   if (taken > 0)
+                       out->Write(data, taken);
+               });
+    // A stream cut by a byte that is not a tag is damaged, not complete.
+    return parser.EndedOnMarker();
+}
+
+bool DataloggerOrvane::RetrieveDescriptors(OutStreamInterface* out)
+{
+    if (!BeginTransfer(kConfigPrompt, m_commandWords[W_RETDESC]))
+        return false;
+    unsigned char header[kDescriptorHeader];
+    if (m_port->Readv(reinterpret_cast<char*>(header), kDescriptorHeader) != kDescriptorHeader)
+        return false;
+    int length = header[1] << 8 | header[2];
+    char buf[kChunk];
+    while (length > 0) {
+        const int n = m_port->Readv(buf, std::min(length, kChunk));
+        if (n <= 0)
+            return false;
+        out->Write(buf, n);
+        length -= n;
+    }
+    return true;
+}
+
+bool DataloggerOrvane::SetCalibration(int node, int channel, const CalibrationData* data)
+{
+    const std::string packet = SetCalPacket(node, channel, *data);
+    if (!BeginTransfer(kConfigPrompt, m_commandWords[W_SETCAL]))
+        return false;
+    m_port->Writev(packet.data(), static_cast<int>(packet.size()));
+    std::string reply;
+    return ReadReply(&reply, true, 1) && reply == "1";
+}
+
+bool DataloggerOrvane::GetCalibration(int node, int channel, CalibrationData* data)
+{
+    if (!BeginTransfer(kConfigPrompt, m_commandWords[W_GETCAL] + " " + Numbers({node, channel})))
+        return false;
+    CopyUntil('\r', nullptr);
+    unsigned char block[GETCAL_BLOCK_SIZE];
+    return m_port->Readv(reinterpret_cast<char*>(block), GETCAL_BLOCK_SIZE) == GETCAL_BLOCK_SIZE &&
+           ReadGetCalBlock(block, data);
+}
+
+bool DataloggerOrvane::TextUpToPrompt(char mode, int word, OutStreamInterface* out)
+{
+    return BeginTransfer(mode, m_commandWords[word]) && CopyUntil(mode, out);
+}
+
+bool DataloggerOrvane::GetDebugInfo(OutStreamInterface* out)
+{
+    return TextUpToPrompt(kConfigPrompt, W_DINFO, out);
+}
+
+bool DataloggerOrvane::DebugReset()
+{
+    return TextUpToPrompt(kConfigPrompt, W_DRESET, nullptr);
+}
+
+bool DataloggerOrvane::GetLog(OutStreamInterface* out)
+{
+    return TextUpToPrompt(kNormalPrompt, W_LOG, out);
+}
