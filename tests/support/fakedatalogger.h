@@ -148,7 +148,7 @@ public:
     }
     bool SendProgram(InStreamInterface* in, int* status) override
     {
-        char buf[16];
+        char buf[16] = {};
         const int n = in ? in->Read(buf, sizeof buf) : 0;
         return Out(Enter("SendProgram(" + std::string(buf, n > 0 ? n : 0) + ")"), status, sendStatus);
     }

@@ -38,10 +38,12 @@ TEST(OrvaneStationEngine, AnswersWithThePromptOfItsMode)
 
 std::unique_ptr<SimStation> Load(const std::string& text, std::string* error)
 {
-    const char* path = "orvanestation_test_model.txt";
+    // ctest runs each test in its own process at the same time: one file per test.
+    const std::string path =
+        std::string("orvanestation_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(path) << text;
     std::unique_ptr<SimStation> st = LoadStation(path, error);
-    std::remove(path);
+    std::remove(path.c_str());
     return st;
 }
 
