@@ -118,10 +118,29 @@ TEST(SerialDeviceOpen, ReportsWhyTheDeviceCannotBeUsed)
     std::remove(file);
 }
 
+// Puts the line in the state a terminal leaves it in (echo, CR/LF translation, signal keys), so
+// that only the device's own settings can make it raw.
+void CookLine(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios t;
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    t.c_iflag |= ICRNL | INLCR | IXON | ISTRIP;
+    t.c_oflag |= OPOST | ONLCR;
+    t.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
+    EXPECT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
+    ::close(fd);
+}
+
 class SerialDeviceOnPty : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(device.OpenDevice(pty.SlaveName(), SerialLine()), 0); }
+    void SetUp() override
+    {
+        CookLine(pty.SlaveName());
+        ASSERT_EQ(device.OpenDevice(pty.SlaveName(), SerialLine()), 0);
+    }
 
     // Reads until count bytes came or the time ran out.
     std::string ReadDevice(size_t count, int timeoutMs)
