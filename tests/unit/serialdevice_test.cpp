@@ -133,6 +133,18 @@ void CookLine(const std::string& name)
     ::close(fd);
 }
 
+// Whether the device turns away further opens; -1 when it cannot be asked.
+int Exclusive(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    int exclusive = -1;
+    if (fd >= 0 && ioctl(fd, TIOCGEXCL, &exclusive) != 0)
+        exclusive = -1;
+    if (fd >= 0)
+        ::close(fd);
+    return exclusive;
+}
+
 class SerialDeviceOnPty : public ::testing::Test
 {
 protected:
@@ -203,6 +215,17 @@ TEST_F(SerialDeviceOnPty, OpensTheDeviceExclusively)
     EXPECT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 1);
     ::close(other);
+}
+
+TEST_F(SerialDeviceOnPty, ClosingOrRefusingTheLineLeavesTheDeviceFree)
+{
+    device.CloseDevice();
+    EXPECT_EQ(Exclusive(pty.SlaveName()), 0);
+    SerialLine unknownRate;
+    unknownRate.baud = 12345;
+    EXPECT_EQ(device.OpenDevice(pty.SlaveName(), unknownRate), -2);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(Exclusive(pty.SlaveName()), 0);
 }
 
 TEST_F(SerialDeviceOnPty, WriteGivesUpWhenTheFarEndTakesNothing)

@@ -104,6 +104,8 @@ int SerialDevice::OpenDevice(const std::string& name, const SerialLine& line)
     termios t;
     if (tcgetattr(fd, &t) != 0 || ioctl(fd, TIOCEXCL) != 0 || !MakeRawTermios(line, &t) ||
         tcsetattr(fd, TCSANOW, &t) != 0) {
+        // A pseudo-terminal keeps the mode past this close while its master is open.
+        ioctl(fd, TIOCNXCL);
         ::close(fd);
         return -2;
     }
