@@ -118,6 +118,8 @@ TEST(SerialDeviceOpen, ReportsWhyTheDeviceCannotBeUsed)
     std::remove(file);
 }
 
+namespace {
+
 // Puts the line in the state a terminal leaves it in (echo, CR/LF translation, signal keys), so
 // that only the device's own settings can make it raw.
 void CookLine(const std::string& name)
@@ -144,6 +146,8 @@ int Exclusive(const std::string& name)
         ::close(fd);
     return exclusive;
 }
+
+} // namespace
 
 class SerialDeviceOnPty : public ::testing::Test
 {
