@@ -328,23 +328,76 @@ TEST(OrvaneTerminal, TheExpectedPromptOutlivesOtherOperationsAndDrivers)
     EXPECT_EQ((Lines{"EXIT", "VERBOSE ON", "NINPUTS", "VERBOSE OFF"}), second.Lines());
 }
 
+// Holds back the prompt that ends the answer to one command line for some timed reads.
+class LatePromptPort : public SimPort
+{
+public:
+    LatePromptPort(SimStation& station, const std::string& line, int lateBy)
+        : SimPort(station), m_line(line + "\r"), m_late(lateBy)
+    {
+    }
+    int Writev(const char* buf, int len) override
+    {
+        m_armed = m_armed || std::string(buf, len) == m_line;
+        return SimPort::Writev(buf, len);
+    }
+    int Readv(char* buf, int len) override
+    {
+        if (m_held) {
+            if (m_late-- > 0)
+                return 0;
+            m_held = false;
+            buf[0] = '*';
+            return 1;
+        }
+        int n = SimPort::Readv(buf, len);
+        if (m_armed && n == 1 && buf[0] == '*') {
+            m_armed = false;
+            m_held = true;
+            return Readv(buf, len);
+        }
+        return n;
+    }
+
+private:
+    std::string m_line;
+    int m_late;
+    bool m_armed = false;
+    bool m_held = false;
+};
+
+TEST(OrvaneTerminal, APromptThreeTimeoutsLateFailsTheCommandButIsStillCopied)
+{
+    for (int late : {2, 3}) {
+        OrvaneRig rig;
+        LatePromptPort port(rig.station, "NINPUTS", late);
+        ReleasePtr<DataloggerOrvane> driver(new DataloggerOrvane(&port));
+        ASSERT_EQ(0, driver->Connect());
+        StringOutStream out;
+        EXPECT_EQ(late < 3, driver->ExecuteCommand("NINPUTS", &out)) << late;
+        EXPECT_EQ("NINPUTS3\r\n*", out.text) << late;
+    }
+}
+
 TEST(OrvaneTerminal, TheBusSearchMayTakeSixTimeouts)
 {
+    // Timeouts of 1500 ms: the reply fails at the sixth, the terminal's copy ends at the seventh.
     struct Case
     {
         int findMs;
-        bool ok;
-    } cases[] = {{4000, true}, {8500, true}, {11000, false}};
+        bool terminalOk;
+        bool findOk;
+    } cases[] = {{4000, true, true}, {8500, true, true}, {9500, true, false}, {11000, false, false}};
     for (const Case& c : cases) {
         OrvaneRig rig;
         rig.Model().findTime = SimMs(c.findMs);
         ASSERT_TRUE(rig.Connect());
         StringOutStream out;
         EXPECT_TRUE(rig.driver->ExecuteCommand("CONFIG", &out));
-        EXPECT_EQ(c.ok, rig.driver->ExecuteCommand("FIND", &out)) << c.findMs;
+        EXPECT_EQ(c.terminalOk, rig.driver->ExecuteCommand("FIND", &out)) << c.findMs;
         int count = -1;
-        EXPECT_EQ(c.ok, rig.driver->FindSensors(&count)) << c.findMs;
-        EXPECT_EQ(c.ok ? 2 : -1, count) << c.findMs;
+        EXPECT_EQ(c.findOk, rig.driver->FindSensors(&count)) << c.findMs;
+        EXPECT_EQ(c.findOk ? 2 : -1, count) << c.findMs;
     }
 }
 

@@ -205,10 +205,11 @@ bool DataloggerOrvane::TerminalCopy(int tolerance, OutStreamInterface* out)
                 break;
             continue;
         }
-        timeouts = 0;
         out->Write(&c, 1);
+        // A prompt that comes only after `tolerance` timeouts still counts as too late.
         if (c == s_terminalPrompt)
             break;
+        timeouts = 0;
     }
     return timeouts < tolerance;
 }
