@@ -2,8 +2,11 @@
 #include "fakedatalogger.h"
 #include "responsesink.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -50,6 +53,32 @@ protected:
             *calls += (calls->empty() ? "" : "; ") + all[i];
         return sink.Texts()[1];
     }
+};
+
+// Sets the local time zone for one test; a rule string, so no time-zone files are needed.
+class LocalZone
+{
+public:
+    explicit LocalZone(const char* rule)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        m_old = old ? old : "";
+        setenv("TZ", rule, 1);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    std::string m_old;
 };
 
 const Row kReadClock{[](OrvaneManager& m, Handover&) { return m.GetDateTime(); }, "GetDateTime()", "", ""};
@@ -183,6 +212,8 @@ TEST_F(CommandMapping, OrvaneRequestsOnAnotherDriverAnswerError)
 
 TEST_F(CommandMapping, AClockReadingThatIsNoDateAnswersError)
 {
+    // Central European time: summer time starts on 31/03/2024 at 02:00 and ends on 27/10/2024.
+    LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
     const struct { int clock[6]; const char* answer; } cases[] = {
         {{29, 2, 2024, 0, 0, 0}, "DATE_TIME 29/02/2024 00:00:00"},
         {{31, 12, 1999, 23, 59, 59}, "DATE_TIME 31/12/1999 23:59:59"},
@@ -195,6 +226,10 @@ TEST_F(CommandMapping, AClockReadingThatIsNoDateAnswersError)
         {{1, 1, 2024, 24, 0, 0}, "ERROR"},
         {{1, 1, 2024, 12, 60, 0}, "ERROR"},
         {{1, 1, 2024, 12, 0, -1}, "ERROR"},
+        // The hour the local clock skips is no local time; the repeated one is.
+        {{31, 3, 2024, 2, 30, 0}, "ERROR"},
+        {{31, 3, 2024, 3, 0, 0}, "DATE_TIME 31/03/2024 03:00:00"},
+        {{27, 10, 2024, 2, 30, 0}, "DATE_TIME 27/10/2024 02:30:00"},
     };
     for (const auto& c : cases) {
         std::string calls;

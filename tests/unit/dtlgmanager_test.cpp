@@ -87,6 +87,7 @@ TEST_F(ManagerTest, RequestsBeforeConnectAndAfterDisconnectAreRefusedSilently)
     EXPECT_FALSE(manager->Disconnect());
     ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
     EXPECT_TRUE(manager->IsConnected());
+    EXPECT_FALSE(manager->Connect()); // one worker per connection
     EXPECT_TRUE(manager->Disconnect());
     EXPECT_FALSE(manager->IsConnected());
     EXPECT_FALSE(manager->GetNumInputs());

@@ -30,7 +30,9 @@ bool ClockToDateTime(int day, int month, int year, int hour, int minute, int sec
     out->Set(static_cast<wxDateTime::wxDateTime_t>(day), m, year,
              static_cast<wxDateTime::wxDateTime_t>(hour), static_cast<wxDateTime::wxDateTime_t>(minute),
              static_cast<wxDateTime::wxDateTime_t>(second));
-    return out->IsValid();
+    // A station that keeps winter time can read an hour that the local clock skips in spring;
+    // the toolkit would move it an hour on.
+    return out->IsValid() && out->GetHour() == hour && out->GetDay() == day;
 }
 
 } // namespace
