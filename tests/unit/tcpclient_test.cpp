@@ -109,5 +109,6 @@ TEST(TcpClient, WriteAfterThePeerHasGoneLeavesTheProcessAlive)
         client.receive_ready(20);
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(client.error(), EPIPE);
+    // Which the kernel reports first depends on when the peer's reset arrives.
+    EXPECT_TRUE(client.error() == EPIPE || client.error() == ECONNRESET) << client.error();
 }
