@@ -19,7 +19,7 @@ DlgIniciarConexion::DlgIniciarConexion(wxWindow* parent, wxWindowID id,
 {
     m_manager->SetHandler(this);
     Fit();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 }
 
 void DlgIniciarConexion::Finish(int code)
