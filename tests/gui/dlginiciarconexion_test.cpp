@@ -65,6 +65,25 @@ TEST_F(ConnectingDialog, RefusedStartEndsWithOneAtOnce)
     EXPECT_EQ(Run(), DataloggerHandlerDialog::RESULT_ERROR);
 }
 
+TEST_F(ConnectingDialog, RefusedStartIgnoresTheAnswerOfTheWorkerAlreadyThere)
+{
+    m_driver.HoldIn("Connect");
+    ASSERT_TRUE(m_manager->Connect());
+    ASSERT_TRUE(m_driver.WaitHeld());
+    DlgIniciarConexion dialog(m_parent, wxID_ANY, m_manager.get(), wxDefaultPosition,
+                              wxDefaultSize);
+    // That worker's connected event comes to the dialog, the sink now, before it is shown.
+    bool arrived = false;
+    dialog.Bind(wxEVT_DATALOGGER_CONNECTED, [&](wxDataloggerResponseEvent& event) {
+        arrived = true;
+        event.Skip();
+    });
+    m_driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return arrived; }));
+    EXPECT_EQ(dialog.ShowModal(), DataloggerHandlerDialog::RESULT_ERROR);
+    EXPECT_EQ(m_manager->GetHandler(), &m_sink);
+}
+
 TEST_F(ConnectingDialog, CancelReachesTheDriverWhileConnecting)
 {
     m_driver.HoldIn("Connect");
