@@ -19,7 +19,7 @@ DlgIniciarConexion::DlgIniciarConexion(wxWindow* parent, wxWindowID id,
 {
     m_manager->SetHandler(this);
     Fit();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 }
 
 void DlgIniciarConexion::Finish(int code)
@@ -48,8 +48,12 @@ void DlgIniciarConexion::OnCancelar(wxCommandEvent&)
     m_manager->Abort();
 }
 
+// A worker this dialog did not start (its start was refused) may still post to it while it is
+// the sink: only the answer to its own start counts.
 void DlgIniciarConexion::OnDataloggerConnected(wxDataloggerResponseEvent&)
 {
+    if (!m_processing)
+        return;
     EndProcessing();
     if (m_closePending) {
         // The user gave up on this connection: do not leave the link open behind a failure.
@@ -61,6 +65,8 @@ void DlgIniciarConexion::OnDataloggerConnected(wxDataloggerResponseEvent&)
 
 void DlgIniciarConexion::OnDataloggerError(wxDataloggerResponseEvent&)
 {
+    if (!m_processing)
+        return;
     EndProcessing();
     if (!FinishPendingClose())
         RequestClose(RESULT_ERROR);

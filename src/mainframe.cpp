@@ -253,6 +253,12 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
         return;
     FileOutStream* report = new FileOutStream(ChosenFile(dialog));
     Log("\nRecuperando informe del sistema", false);
+    // The station resets its debug counters once it has sent the report: never into no file.
+    if (!report->IsOk()) {
+        report->Release();
+        Log("Error\n", true);
+        return;
+    }
     // A refused request leaves the stream with us.
     if (!Requested(orvane->DebugReport(report, nullptr)))
         report->Release();

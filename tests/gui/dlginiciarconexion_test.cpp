@@ -4,6 +4,7 @@
 #include "guitest.h"
 #include "ids.h"
 
+#include <wx/display.h>
 #include <wx/frame.h>
 
 namespace {
@@ -64,6 +65,25 @@ TEST_F(ConnectingDialog, RefusedStartEndsWithOneAtOnce)
     EXPECT_EQ(Run(), DataloggerHandlerDialog::RESULT_ERROR);
 }
 
+TEST_F(ConnectingDialog, RefusedStartIgnoresTheAnswerOfTheWorkerAlreadyThere)
+{
+    m_driver.HoldIn("Connect");
+    ASSERT_TRUE(m_manager->Connect());
+    ASSERT_TRUE(m_driver.WaitHeld());
+    DlgIniciarConexion dialog(m_parent, wxID_ANY, m_manager.get(), wxDefaultPosition,
+                              wxDefaultSize);
+    // That worker's connected event comes to the dialog, the sink now, before it is shown.
+    bool arrived = false;
+    dialog.Bind(wxEVT_DATALOGGER_CONNECTED, [&](wxDataloggerResponseEvent& event) {
+        arrived = true;
+        event.Skip();
+    });
+    m_driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return arrived; }));
+    EXPECT_EQ(dialog.ShowModal(), DataloggerHandlerDialog::RESULT_ERROR);
+    EXPECT_EQ(m_manager->GetHandler(), &m_sink);
+}
+
 TEST_F(ConnectingDialog, CancelReachesTheDriverWhileConnecting)
 {
     m_driver.HoldIn("Connect");
@@ -105,6 +125,19 @@ TEST_F(ConnectingDialog, ClosedWhileConnectingWaitsAndEndsWithTwo)
         EXPECT_EQ(driver.Calls(), c.calls);
         m_manager.reset();
     }
+}
+
+TEST_F(ConnectingDialog, CentredOnTheScreenNotOnItsParent)
+{
+    m_parent->SetSize(0, 0, 200, 100);
+    DlgIniciarConexion dialog(m_parent, wxID_ANY, m_manager.get(), wxDefaultPosition,
+                              wxDefaultSize);
+    const wxPoint centre = dialog.GetRect().GetPosition() + dialog.GetSize() / 2;
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(m_parent)).GetClientArea();
+    const wxPoint expected = screen.GetPosition() + screen.GetSize() / 2;
+    EXPECT_NEAR(centre.x, expected.x, 1);
+    EXPECT_NEAR(centre.y, expected.y, 1);
+    m_manager->SetHandler(&m_sink); // the dialog was never run
 }
 
 TEST_F(ConnectingDialog, Screenshot)

@@ -395,6 +395,20 @@ TEST_F(MainWindow, DebugReportIsWrittenToTheChosenFile)
     EXPECT_EQ(FileText(path), "Nodo 0: Norte\nNodo 1: Sur\nNodo 2: Este\nDBGLOG");
 }
 
+TEST_F(MainWindow, DebugReportIntoAFileThatCannotBeCreatedAsksTheStationNothing)
+{
+    // A station without nodes: its debug counters would be reset with nothing saved.
+    FakeOrvane& driver = m_orvane;
+    driver.nodes.clear();
+    Connect(&driver, true);
+    AnswerNextFileDialog(wxID_OK, wxFileName(m_folder + "/no-such-folder", "informe.inf").GetFullPath());
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
+    RunEvents(100);
+    EXPECT_EQ(driver.Calls(), (std::vector<std::string>{"Connect()"}));
+    EXPECT_TRUE(Messages().EndsWith("Error\n\n"));
+    EXPECT_EQ(ColourAt(m_frame->m_textMensajes->GetLastPosition() - 2), wxColour(255, 0, 0));
+}
+
 TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)
 {
     FakeOrvane& driver = m_orvane;
