@@ -300,4 +300,22 @@ TEST(OrvaneDebug, DebugTextResetAndLogCopyUpToTheirPrompts)
     EXPECT_FALSE(rig.driver->GetDebugInfo(&debug));
 }
 
+// A report file that stops taking bytes must not pass for a saved report: the debug report would
+// go on to reset the station's counters.
+TEST(OrvaneDebug, ASinkThatRefusesBytesFailsTheCopyAndKeepsTheStationInStep)
+{
+    struct FullDisk : OutStreamInterface {
+        int Write(const void*, int) override { return 0; }
+    } full;
+    OrvaneRig rig;
+    rig.Model().debugText = "Reinicios: 2";
+    rig.Model().log = "arranque";
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_FALSE(rig.driver->GetDebugInfo(&full));
+    EXPECT_FALSE(rig.driver->GetLog(&full));
+    StringOutStream log;
+    EXPECT_TRUE(rig.driver->GetLog(&log));
+    EXPECT_EQ("arranque\r\n", log.text);
+}
+
 } // namespace

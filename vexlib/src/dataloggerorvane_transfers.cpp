@@ -55,12 +55,15 @@ DataloggerOrvane::PollEnd DataloggerOrvane::PollStream(const std::function<int()
 
 bool DataloggerOrvane::CopyUntil(char end, OutStreamInterface* out)
 {
+    // A sink that stops taking bytes (a full disk) fails the copy, but the text is still read to
+    // its prompt so that the station stays in step.
+    bool kept = true;
     char c;
     while (m_port->Readv(&c, 1) > 0) {
         if (c == end)
-            return true;
-        if (out)
-            out->Write(&c, 1);
+            return kept;
+        if (out && out->Write(&c, 1) != 1)
+            kept = false;
     }
     return false;
 }
