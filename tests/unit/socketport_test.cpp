@@ -62,14 +62,17 @@ TEST_F(SocketPortTest, OpenFailsWithinTheConnectLimit)
     for (const Case& c : cases) {
         FastClock caseClock;
         SocketPort port(c.host, c.port, caseClock);
+        const long long start = caseClock.NowMs();
         EXPECT_EQ(port.Open(), -1) << c.name;
+        const long long waitedMs = caseClock.NowMs() - start;
         const int polls = caseClock.SleepCount(100);
         EXPECT_EQ(static_cast<int>(caseClock.Sleeps().size()), polls) << c.name;
         // 30 polls of 100 ms make the 3000 ms limit.
         EXPECT_LE(polls, 30) << c.name;
-        if (c.waits)
+        if (c.waits) {
             EXPECT_GT(polls, 0) << c.name;
-        else
+            EXPECT_GE(waitedMs, 3000) << c.name;
+        } else
             EXPECT_LE(polls, 1) << c.name << ": should fail at once";
     }
 }
