@@ -15,7 +15,7 @@
 namespace {
 
 // Answers each transfer with the next scripted result (the full length when none is left);
-// reads deliver the incoming bytes.
+// reads deliver the incoming bytes. The calls that move no bytes are listed with distinct results.
 class ScriptedPort : public ComBase
 {
 public:
@@ -24,19 +24,26 @@ public:
     {
     }
 
-    int Open() override { return 0; }
-    int Close() override { return 0; }
-    int Status() override { return 0; }
+    int Open() override { return Called("open", 1); }
+    int Close() override { return Called("close", 2); }
+    int Status() override { return Called("status", 3); }
     int Read(char* buf, int len) override { return Deliver(buf, len); }
     int Write(const char*, int len) override { return Next(len); }
     int Readv(char* buf, int len) override { return Deliver(buf, len); }
     int Writev(const char*, int len) override { return Next(len); }
-    void Sleep(int) override {}
+    void Sleep(int ms) override { Called("sleep:" + std::to_string(ms), 0); }
+    void Abort() override { Called("abort", 0); }
 
     std::string incoming;
     std::deque<int> results;
+    std::vector<std::string> calls;
 
 private:
+    int Called(const std::string& call, int result)
+    {
+        calls.push_back(call);
+        return result;
+    }
     int Next(int len)
     {
         if (results.empty())
@@ -145,11 +152,30 @@ TEST(Capture, RecordsWhatATransferMovedAndReturnsItsResult)
     }
 }
 
+TEST(Capture, PortPassesOnTheCallsThatMoveNoBytes)
+{
+    // A cancel and the drivers' pauses must reach the link behind the capture.
+    boost::shared_ptr<ScriptedPort> inner(new ScriptedPort);
+    LogPort port;
+    port.SetPort(inner);
+    EXPECT_EQ(port.Open(), 1);
+    EXPECT_EQ(port.Status(), 3);
+    port.Sleep(250);
+    port.Abort();
+    EXPECT_EQ(port.Close(), 2);
+    EXPECT_EQ(inner->calls, (std::vector<std::string>{"open", "status", "sleep:250", "abort", "close"}));
+    EXPECT_FALSE(port.GetData()->Merge());
+}
+
 TEST(Capture, PortWithoutAnInnerPortMovesAndRecordsNothing)
 {
     LogPort port;
     char buf[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(port.Open(), -1);
+    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(port.Status(), 0);
+    port.Sleep(250);
+    port.Abort();
     EXPECT_EQ(port.Read(buf, 4), 0);
     EXPECT_EQ(port.Readv(buf, 4), 0);
     EXPECT_EQ(port.Write(buf, 4), 0);

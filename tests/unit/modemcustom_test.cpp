@@ -7,10 +7,13 @@
 #include "virtualclock.h"
 
 #include <boost/make_shared.hpp>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,30 @@ std::string Stdout(const std::function<void()>& run)
     testing::internal::CaptureStdout();
     run();
     return testing::internal::GetCapturedStdout();
+}
+
+// What reaches the console while run writes, before anything else flushes standard output.
+std::string ConsoleAtOnce(const std::function<void()>& run)
+{
+    std::fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const int console = dup(STDOUT_FILENO);
+    dup2(fds[1], STDOUT_FILENO);
+    run();
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, static_cast<size_t>(n));
+    // Whatever stayed in the buffer is dropped, not shown in the test's own output.
+    std::fflush(stdout);
+    dup2(console, STDOUT_FILENO);
+    close(console);
+    close(fds[1]);
+    close(fds[0]);
+    return got;
 }
 
 // A modem on a scripted serial line with the simulated modem at the far end, in virtual time.
@@ -166,6 +193,23 @@ TEST(CustomModem, AbortDuringTheInitialisationIsNotForgottenWhenDialling)
     // The next attempt starts afresh.
     rig.port->onWrite = hear;
     EXPECT_EQ(rig.Open(), 1);
+}
+
+TEST(CustomModem, ProgressReachesTheConsoleAsItIsWritten)
+{
+    // Texts that end without a line end must not wait in the buffer for the next line.
+    struct Case { const char* name; std::function<void(Rig&)> run; std::string out; };
+    const Case cases[] = {
+        {"abort", [](Rig& r) { r.modem.Abort(); }, "\nAbortando..."},
+        {"dial timeout", [](Rig& r) {
+             r.sim.dialOutcome = SimModem::DialOutcome::Silence;
+             r.modem.Open();
+         }, kOpening + "\nTimeout."},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        EXPECT_EQ(ConsoleAtOnce([&] { c.run(rig); }), c.out) << c.name;
+    }
 }
 
 TEST(CustomModem, AnEmptyAnswerPatternNeverMatches)

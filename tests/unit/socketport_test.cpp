@@ -62,14 +62,17 @@ TEST_F(SocketPortTest, OpenFailsWithinTheConnectLimit)
     for (const Case& c : cases) {
         FastClock caseClock;
         SocketPort port(c.host, c.port, caseClock);
+        const long long start = caseClock.NowMs();
         EXPECT_EQ(port.Open(), -1) << c.name;
+        const long long waitedMs = caseClock.NowMs() - start;
         const int polls = caseClock.SleepCount(100);
         EXPECT_EQ(static_cast<int>(caseClock.Sleeps().size()), polls) << c.name;
         // 30 polls of 100 ms make the 3000 ms limit.
         EXPECT_LE(polls, 30) << c.name;
-        if (c.waits)
+        if (c.waits) {
             EXPECT_GT(polls, 0) << c.name;
-        else
+            EXPECT_GE(waitedMs, 3000) << c.name;
+        } else
             EXPECT_LE(polls, 1) << c.name << ": should fail at once";
     }
 }
@@ -120,8 +123,33 @@ TEST_F(SocketPortTest, ReadvOnASilentLinkWaitsItsLimitWithoutSpinning)
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
     const double cpuMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
     EXPECT_GE(waitedMs, 3000);
+    EXPECT_LT(waitedMs, 6000);
     EXPECT_LT(cpuMs, waitedMs / 10 / 4.0) << "Readv kept the processor busy while it waited";
     server.Resume();
+    EXPECT_EQ(server.Finish(), "");
+}
+
+TEST_F(SocketPortTest, WritevIntoALinkThatTakesNothingGivesUpAtItsLimit)
+{
+    const int total = 8 << 20; // more than both socket buffers hold
+    const std::string data(static_cast<size_t>(total), 'w');
+    LoopbackServer server(4096);
+    server.Accept().Hold().ReadSlowly(static_cast<size_t>(total), 1 << 20, 0).Start();
+    FastClock slower(10);
+    SocketPort port("127.0.0.1", server.Port(), slower);
+    ASSERT_EQ(port.Open(), 0);
+    const long long start = slower.NowMs();
+    const int sent = port.Writev(data.data(), total);
+    const long long waitedMs = slower.NowMs() - start;
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, total);
+    EXPECT_GE(waitedMs, 3000);
+    EXPECT_LT(waitedMs, 6000);
+    server.Resume();
+    int more = sent;
+    for (int calls = 0; more < total && calls < 100; ++calls)
+        more += port.Writev(data.data() + more, total - more);
+    EXPECT_EQ(more, total);
     EXPECT_EQ(server.Finish(), "");
 }
 

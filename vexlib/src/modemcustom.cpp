@@ -6,9 +6,12 @@
 
 namespace {
 
+// Flushed at once: several texts end without a line end ("\nAbortando...", "\nTimeout.") and
+// would otherwise wait in the buffer for the next line.
 void Say(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 // An empty pattern (a blank setting) matches nothing.
