@@ -7,7 +7,7 @@ FastClock::FastClock(int speed) : m_speed(speed), m_start(std::chrono::steady_cl
 {
 }
 
-long long FastClock::NowMs()
+int64_t FastClock::NowMs()
 {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now() - m_start).count() * m_speed / 1000;

@@ -1,7 +1,7 @@
 #ifndef TESTS_FASTCLOCK_H
 #define TESTS_FASTCLOCK_H
 
-#include "portclock.h"
+#include "timing.h"
 
 #include <chrono>
 #include <functional>
@@ -10,12 +10,12 @@
 
 // A clock that runs `speed` times faster than real time, so that a port's fixed waits keep their
 // values and still pass quickly. Records every sleep asked of it.
-class FastClock : public PortClock
+class FastClock : public Clock
 {
 public:
     explicit FastClock(int speed = 100);
 
-    long long NowMs() override;
+    int64_t NowMs() override;
     void SleepMs(int ms) override;
 
     // Runs on every sleep, on the sleeping thread: a way to act in the middle of a port's wait.

@@ -9,7 +9,9 @@
 class VirtualClock : public Clock
 {
 public:
-    int64_t NowMs() const override { return m_now; }
+    int64_t NowMs() override { return m_now; }
+    // A sleep on this clock is time passing.
+    void SleepMs(int ms) override { m_now += ms > 0 ? ms : 0; }
     void Advance(int ms) { m_now += ms; }
 
 private:

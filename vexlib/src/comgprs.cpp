@@ -17,7 +17,7 @@ void Say(const char* line)
 } // namespace
 
 ComGprs::ComGprs(boost::shared_ptr<ComInterface> modem, boost::shared_ptr<ComInterface> tcp,
-                 PortClock& clock)
+                 Clock& clock)
     : m_modem(modem), m_tcp(tcp), m_clock(clock)
 {
 }

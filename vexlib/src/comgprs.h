@@ -2,7 +2,7 @@
 #define VEXLIB_COMGPRS_H
 
 #include "cominterface.h"
-#include "portclock.h"
+#include "timing.h"
 
 #include <atomic>
 #include <boost/shared_ptr.hpp>
@@ -13,7 +13,7 @@ class ComGprs : public ComBase
 {
 public:
     ComGprs(boost::shared_ptr<ComInterface> modem, boost::shared_ptr<ComInterface> tcp,
-            PortClock& clock = PortClock::System());
+            Clock& clock = SystemClock());
 
     // Set by the connection builder together with the modem's number; Open fails until then.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
@@ -38,7 +38,7 @@ private:
     std::atomic<bool> m_ringing{false}; // set when Open begins, stays set
     bool m_enabled = false;
     std::atomic<bool> m_aborted{false};
-    PortClock& m_clock;
+    Clock& m_clock;
 };
 
 #endif

@@ -40,7 +40,7 @@ void ModemDescription::Dump() const
 }
 
 CustomModem::CustomModem(boost::shared_ptr<ComInterface> port, const ModemDescription& description,
-                         const Clock& clock)
+                         Clock& clock)
     : m_description(description), m_port(port), m_clock(clock)
 {
 }

@@ -44,7 +44,7 @@ public:
     // port must be able to read its modem lines (a LineStateSource) for a call to get through.
     // clock times the dial.
     CustomModem(boost::shared_ptr<ComInterface> port, const ModemDescription& description,
-                const Clock& clock = SystemClock());
+                Clock& clock = SystemClock());
 
     // 1 connected, -1 failed (the inner port is then closed).
     int Open() override;
@@ -73,7 +73,7 @@ public:
 private:
     ModemDescription m_description;
     boost::shared_ptr<ComInterface> m_port;
-    const Clock& m_clock;
+    Clock& m_clock;
     bool m_connected = false;
     std::atomic<bool> m_abort{false};
 };

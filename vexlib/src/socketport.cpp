@@ -19,14 +19,14 @@ int Slice(long long leftMs)
 
 } // namespace
 
-SocketPort::SocketPort(const std::string& host, int port, PortClock& clock)
+SocketPort::SocketPort(const std::string& host, int port, Clock& clock)
     : m_clock(clock)
 {
     m_settings.m_host = host;
     m_settings.m_port = port;
 }
 
-SocketPort::SocketPort(const SocketSettings& settings, PortClock& clock)
+SocketPort::SocketPort(const SocketSettings& settings, Clock& clock)
     : m_settings(settings), m_clock(clock)
 {
 }

@@ -2,7 +2,7 @@
 #define VEXLIB_SOCKETPORT_H
 
 #include "cominterface.h"
-#include "portclock.h"
+#include "timing.h"
 #include "socketsettings.h"
 #include "tcpclient.h"
 
@@ -13,8 +13,8 @@
 class SocketPort : public ComBase
 {
 public:
-    SocketPort(const std::string& host, int port, PortClock& clock = PortClock::System());
-    explicit SocketPort(const SocketSettings& settings, PortClock& clock = PortClock::System());
+    SocketPort(const std::string& host, int port, Clock& clock = SystemClock());
+    explicit SocketPort(const SocketSettings& settings, Clock& clock = SystemClock());
 
     // Connects within 3000 ms: 0 connected, -1 failed (also for a port outside 1..65535).
     int Open() override;
@@ -39,7 +39,7 @@ private:
     std::string m_pending;
     size_t m_pendingPos = 0; // delivered bytes at its front; byte-by-byte reads stay cheap
     SocketSettings m_settings;
-    PortClock& m_clock;
+    Clock& m_clock;
     bool m_failed = false; // the peer closed or the socket failed
     std::atomic<bool> m_abort{false};
 };

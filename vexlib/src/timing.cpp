@@ -8,18 +8,19 @@ namespace {
 class SteadyClock : public Clock
 {
 public:
-    int64_t NowMs() const override
+    int64_t NowMs() override
     {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
+    void SleepMs(int ms) override { ::SleepMs(ms); }
 };
 
 }
 
-const Clock& SystemClock()
+Clock& SystemClock()
 {
-    static const SteadyClock clock;
+    static SteadyClock clock;
     return clock;
 }
 

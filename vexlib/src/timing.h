@@ -3,17 +3,18 @@
 
 #include <cstdint>
 
-// Monotonic milliseconds. The long fixed waits of the links take one, so that tests can run
-// them on a virtual clock.
+// Monotonic milliseconds and sleeps. The long fixed waits of the links take one, so that tests
+// can run them on a virtual or faster clock without changing the waits.
 class Clock
 {
 public:
     virtual ~Clock() {}
-    virtual int64_t NowMs() const = 0;
+    virtual int64_t NowMs() = 0;
+    virtual void SleepMs(int ms) = 0;
 };
 
-// The steady clock of the system.
-const Clock& SystemClock();
+// The steady clock of the system; its sleeps are real.
+Clock& SystemClock();
 
 // Suspends the calling thread for ms milliseconds; nothing for 0 or less.
 void SleepMs(int ms);
@@ -22,7 +23,7 @@ void SleepMs(int ms);
 class OneShotTimeout
 {
 public:
-    explicit OneShotTimeout(const Clock& clock = SystemClock()) : m_clock(clock) {}
+    explicit OneShotTimeout(Clock& clock = SystemClock()) : m_clock(clock) {}
     // 0 or less counts as 1 ms, so an armed timeout always allows one attempt.
     void Start(int ms);
     void Stop() { m_armed = false; }
@@ -31,7 +32,7 @@ public:
     int RemainingMs() const;
 
 private:
-    const Clock& m_clock;
+    Clock& m_clock;
     int64_t m_end = 0;
     bool m_armed = false;
 };
