@@ -19,14 +19,16 @@ inline SerialSettings ServeOnPty(StationServer& server)
     return settings;
 }
 
-// Plays the main thread: runs `abort` once the station has sent `bytes` more than it has now.
-// Join the thread before looking at the outcome.
+// Plays the main thread: runs `abort` once the station has sent `bytes` more than it has now, or
+// after 10 s at the latest, so that a transfer that stalled early fails its test instead of
+// hanging it. Join the thread before looking at the outcome.
 inline std::thread AbortAfterSent(StationServer& server, int64_t bytes, std::function<void()> abort)
 {
     auto sent = [&server] { return server.With([](SimStation& s) { return s.Sent(); }); };
     const int64_t until = sent() + bytes;
     return std::thread([sent, until, abort] {
-        while (sent() < until)
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (sent() < until && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         abort();
     });

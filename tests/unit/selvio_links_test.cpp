@@ -4,6 +4,7 @@
 #include "dataloggerselvio.h"
 #include "fastclock.h"
 #include "selviostation.h"
+#include "servedlinks.h"
 #include "socketport.h"
 #include "stationserver.h"
 #include "stringstreams.h"
@@ -32,16 +33,6 @@ struct Served
         m.program = std::string(200, '\x5A');
         m.programSize = 64;
     }
-    // Serves the station on a pseudo-terminal; the settings of a serial port to it.
-    SerialSettings ServePty()
-    {
-        std::string error;
-        EXPECT_TRUE(server.ServePty(&error)) << error;
-        SerialSettings settings(server.SlaveName(), 0);
-        settings.m_timeout = 1000;
-        return settings;
-    }
-
     SimStation station;
     StationServer server;
 };
@@ -113,7 +104,7 @@ void RunSession(DataloggerInterface& d, StationServer& server, bool everything)
 TEST(SelvioOverLinks, PseudoTerminalThroughTheSerialPort)
 {
     Served served;
-    ComPort port(served.ServePty());
+    ComPort port(ServeOnPty(served.server));
     DataloggerSelvio* driver = new DataloggerSelvio(&port);
     RunSession(*driver, served.server, false);
     driver->Release();
@@ -137,15 +128,10 @@ TEST(SelvioOverLinks, AnAbortFromAnotherThreadEndsARetrievalOnASerialLine)
     served.station.SetBaud(57600);
     ModelOf(served.station).records.clear();
     AddGeneratedRecords(&ModelOf(served.station), 2000, 600, {2024, 3, 1, 0, 0, 0});
-    ComPort port(served.ServePty());
+    ComPort port(ServeOnPty(served.server));
     DataloggerSelvio* driver = new DataloggerSelvio(&port);
     ASSERT_EQ(0, driver->Connect());
-    int64_t connected = served.server.With([](SimStation& s) { return s.Sent(); });
-    std::thread mainThread([&] {
-        while (served.server.With([](SimStation& s) { return s.Sent(); }) < connected + 2000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        driver->Abort();
-    });
+    std::thread mainThread = AbortAfterSent(served.server, 2000, [driver] { driver->Abort(); });
     StringOutStream out;
     EXPECT_TRUE(driver->RetrieveData(&out, true, 1));
     mainThread.join();
