@@ -1,4 +1,5 @@
 // The Selvio driver's data retrieval, program transfers and terminal against a simulated station.
+#include "lateprompt.h"
 #include "selviorig.h"
 #include "stringstreams.h"
 
@@ -262,6 +263,20 @@ TEST(SelvioTerminal, RetrieveAllGivesTheDecodedRecords)
     StringOutStream out;
     EXPECT_TRUE(rig.driver->ExecuteCommand("RETRIEVE ALL", &out));
     EXPECT_EQ("RETRIEVE ALL\r\n" + Text(0, 3) + "*", out.text);
+}
+
+TEST(SelvioTerminal, APromptThreeTimeoutsLateFailsTheCommandButIsStillCopied)
+{
+    for (int late : {2, 3}) {
+        SelvioRig rig;
+        rig.Model().inputs = {{"T", "C", 1.0f}, {"H", "%", 2.0f}};
+        LatePromptPort port(rig.station, "NINPUTS", late);
+        ReleasePtr<DataloggerSelvio> driver(new DataloggerSelvio(&port));
+        ASSERT_EQ(0, driver->Connect());
+        StringOutStream out;
+        EXPECT_EQ(late < 3, driver->ExecuteCommand("NINPUTS", &out)) << late;
+        EXPECT_EQ("NINPUTS2\r\n*", out.text) << late;
+    }
 }
 
 TEST(SelvioTerminal, NoPromptAfterTheReplyFails)
