@@ -3,6 +3,9 @@
 #include "socketport.h"
 
 #include <gtest/gtest.h>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <time.h>
 
 namespace {
@@ -182,4 +185,64 @@ TEST_F(SocketPortTest, AbortEndsAConnectInProgress)
     clock.OnSleep([&port] { port.Abort(); });
     EXPECT_EQ(port.Open(), -1);
     EXPECT_EQ(clock.Sleeps(), std::vector<int>{100});
+}
+
+// A resolver that answers only when the test lets it, standing for a name server that is down.
+// Its lookups run on threads that outlive the port, so they share the gate, not this object.
+class StuckResolver
+{
+public:
+    ~StuckResolver() { Release(); }
+    TCP_client::Resolver Get()
+    {
+        std::shared_ptr<Gate> gate = m_gate;
+        return [gate](const std::string&, in_addr*) {
+            std::unique_lock<std::mutex> hold(gate->lock);
+            gate->opened.wait(hold, [&gate] { return gate->open; });
+            return false;
+        };
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(m_gate->lock);
+        m_gate->open = true;
+        m_gate->opened.notify_all();
+    }
+
+private:
+    struct Gate
+    {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+};
+
+TEST_F(SocketPortTest, ALookupThatDoesNotAnswerKeepsTheLimitAndTheCancel)
+{
+    StuckResolver resolver;
+    for (bool cancel : {false, true}) {
+        FastClock caseClock;
+        SocketPort port("datalogger.example", 23, caseClock);
+        port.SetResolver(resolver.Get());
+        if (cancel)
+            caseClock.OnSleep([&port] { port.Abort(); });
+        const long long start = caseClock.NowMs();
+        EXPECT_EQ(port.Open(), -1) << cancel;
+        if (cancel) {
+            EXPECT_EQ(caseClock.SleepCount(100), 1);
+        } else {
+            EXPECT_GE(caseClock.NowMs() - start, 3000);
+            EXPECT_LE(caseClock.SleepCount(100), 30);
+        }
+    }
+}
+
+TEST_F(SocketPortTest, ANameThatDoesNotResolveFails)
+{
+    SocketPort port("datalogger.example", 23, clock);
+    port.SetResolver([](const std::string&, in_addr*) { return false; });
+    EXPECT_EQ(port.Open(), -1);
+    EXPECT_LT(clock.SleepCount(100), 30);
 }

@@ -2,8 +2,10 @@
 #include "tcpclient.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -11,8 +13,12 @@ namespace {
 bool Connect(TCP_client& client, const std::string& host, int port)
 {
     client.initialise(host, static_cast<unsigned short>(port));
-    for (int i = 0; i < 50 && !client.connected() && client.error() == 0; ++i)
-        client.send_ready(100);
+    for (int i = 0; i < 50 && !client.connected() && client.error() == 0; ++i) {
+        if (client.resolving())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        else
+            client.send_ready(100);
+    }
     return client.connected();
 }
 

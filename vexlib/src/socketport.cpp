@@ -43,8 +43,8 @@ int SocketPort::Open()
     m_client.initialise(m_settings.m_host, static_cast<unsigned short>(m_settings.m_port));
     const long long deadline = m_clock.NowMs() + kConnectLimitMs;
     // A refused connect, a failed lookup or the user's cancel ends the wait at once.
-    while (!m_client.connected() && m_client.initialised() && m_client.error() == 0 && !m_abort
-           && m_clock.NowMs() < deadline)
+    while (!m_client.connected() && (m_client.initialised() || m_client.resolving()) &&
+           m_client.error() == 0 && !m_abort && m_clock.NowMs() < deadline)
         Sleep(kConnectPollMs);
     if (!m_abort && m_client.connected())
         return 0;

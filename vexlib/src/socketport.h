@@ -28,6 +28,8 @@ public:
     void Sleep(int ms) override;
     // Gives up a connect in progress (Open returns -1); transfers are not affected.
     void Abort() override { m_abort = true; }
+    // Host names are looked up through resolve (tests stand in a resolver that does not answer).
+    void SetResolver(TCP_client::Resolver resolve) { m_client.set_resolver(std::move(resolve)); }
 
 private:
     // Delivers pending bytes, then what the socket holds now; the surplus stays pending.

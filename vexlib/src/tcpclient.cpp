@@ -1,29 +1,89 @@
 #include "tcpclient.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <mutex>
+#include <system_error>
 #include <netdb.h>
+#include <thread>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-bool TCP_client::initialise(const std::string& host, unsigned short port, unsigned timeout)
+struct TCP_client::Lookup
 {
-    close();
+    std::mutex lock;
+    bool done = false;
+    bool found = false;
+    in_addr address{};
+};
+
+bool TCP_client::ResolveByName(const std::string& host, in_addr* address)
+{
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
         return false;
-    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    *address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
     freeaddrinfo(found);
-    address.sin_port = htons(port);
+    return true;
+}
 
+bool TCP_client::initialise(const std::string& host, unsigned short port, unsigned timeout)
+{
+    close();
+    m_port = port;
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
+        return Start(address);
+    if (host.empty())
+        return false;
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host, resolve = m_resolve] {
+            in_addr found{};
+            bool ok = resolve(host, &found);
+            std::lock_guard<std::mutex> hold(lookup->lock);
+            lookup->found = ok;
+            lookup->address = found;
+            lookup->done = true;
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    m_lookup = lookup;
+    return true;
+}
+
+bool TCP_client::FinishLookup()
+{
+    in_addr address{};
+    {
+        std::lock_guard<std::mutex> hold(m_lookup->lock);
+        if (!m_lookup->done)
+            return false;
+        if (m_lookup->found)
+            address = m_lookup->address;
+        else
+            m_error = EHOSTUNREACH;
+    }
+    m_lookup.reset();
+    return m_error == 0 && Start(address);
+}
+
+bool TCP_client::Start(const in_addr& address)
+{
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr = address;
+    peer.sin_port = htons(m_port);
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_socket < 0)
         return false;
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         m_connected = true;
     else if (errno != EINPROGRESS)
         return Fail(errno);
@@ -34,6 +94,8 @@ bool TCP_client::connected()
 {
     if (m_connected)
         return true;
+    if (m_lookup && !FinishLookup())
+        return false;
     if (m_socket < 0 || m_error != 0 || !Poll(POLLOUT, 0))
         return false;
     // A refused connect also polls writable; only SO_ERROR tells the two apart.
@@ -99,6 +161,7 @@ void TCP_client::close()
     m_socket = -1;
     m_error = 0;
     m_connected = false;
+    m_lookup.reset();
 }
 
 bool TCP_client::Poll(short events, int wait)
