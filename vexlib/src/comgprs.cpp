@@ -1,18 +1,11 @@
 #include "comgprs.h"
 
-#include <cstdio>
+#include "progress.h"
 
 namespace {
 
 const int kAfterRingMs = 7000;
 const int kAfterConnectMs = 1000;
-
-void Say(const char* line)
-{
-    std::fputs(line, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -28,7 +21,7 @@ int ComGprs::Open()
         return -1;
     m_aborted = false;
     m_ringing = true;
-    Say("GPRS: enviando ring gsm");
+    PrintProgress("GPRS: enviando ring gsm\n");
     // -1 is the expected outcome: the call was not answered (or the modem did not open).
     const int rang = m_modem->Open();
     if (rang != -1) {
@@ -41,7 +34,7 @@ int ComGprs::Open()
     m_clock.SleepMs(kAfterRingMs);
     if (m_aborted)
         return -1;
-    Say("GPRS: iniciando conexion TCP");
+    PrintProgress("GPRS: iniciando conexion TCP\n");
     const int r = m_tcp->Open();
     if (r == 0)
         m_clock.SleepMs(kAfterConnectMs);

@@ -1,18 +1,9 @@
 #include "modemcustom.h"
 
 #include "linestate.h"
-
-#include <cstdio>
+#include "progress.h"
 
 namespace {
-
-// Flushed at once: several texts end without a line end ("\nAbortando...", "\nTimeout.") and
-// would otherwise wait in the buffer for the next line.
-void Say(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
 
 // An empty pattern (a blank setting) matches nothing.
 bool Contains(const std::string& text, const std::string& pattern)
@@ -36,7 +27,7 @@ void ModemDescription::Dump() const
     text += "\nDial:" + m_dialPrefix + "\nDial Suffix:" + m_dialSuffix + "\nOkay: " + m_ok + "\nConnect: " + m_connect +
             "\nError: " + m_error + "\nBusy: " + m_busy + "\nVoice: " + m_voice + "\nNoCarrier: " + m_noCarrier +
             "\nNoDialTone: " + m_noDialTone + "\nRing: " + m_ring;
-    Say(text);
+    PrintProgress(text);
 }
 
 CustomModem::CustomModem(boost::shared_ptr<ComInterface> port, const ModemDescription& description,
@@ -51,14 +42,14 @@ int CustomModem::Open()
     // initialisation still stops the dial.
     m_abort = false;
     if (m_port->Open() < 0) {
-        Say("Error al abrir puerto\n");
+        PrintProgress("Error al abrir puerto\n");
         return -1;
     }
-    Say("Abriendo conexión\n");
+    PrintProgress("Abriendo conexión\n");
     m_description.Dump();
     std::string answer;
     SendCommand(m_description.m_reset, &answer, true);
-    Say("Procesando comando " + m_description.m_reset + "\n");
+    PrintProgress("Procesando comando " + m_description.m_reset + "\n");
     if (Contains(answer, m_description.m_ok)) {
         for (const std::string& command : m_description.m_init)
             SendCommand(command, nullptr, true);
@@ -78,7 +69,7 @@ int CustomModem::Close()
 void CustomModem::Abort()
 {
     m_abort = true;
-    Say("\nAbortando...");
+    PrintProgress("\nAbortando...");
 }
 
 int CustomModem::WriteString(const std::string& text)
@@ -127,7 +118,7 @@ bool CustomModem::Dial()
             std::string line;
             ReadLine(&line);
             if (Contains(line, m_description.m_noCarrier)) {
-                Say("NO CARRIER\n");
+                PrintProgress("NO CARRIER\n");
                 break;
             }
             if (IsCarrierDetected())
@@ -135,9 +126,9 @@ bool CustomModem::Dial()
         }
     }
     if (m_abort)
-        Say("\nAbortado.");
+        PrintProgress("\nAbortado.");
     if (timer.Fired())
-        Say("\nTimeout.");
+        PrintProgress("\nTimeout.");
     if (!m_connected)
         m_port->Close();
     timer.Stop();

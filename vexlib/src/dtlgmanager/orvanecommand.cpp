@@ -5,8 +5,8 @@
 #include "dtlgmanager/orvaneevents.h"
 #include "netinfo_types.h"
 #include "orvaneinterface.h"
+#include "progress.h"
 
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -21,7 +21,7 @@ void PrintCalibration(const CalibrationData& data)
     for (int i = 0; i < 6; ++i)
         text << data.m_x[i] << "," << data.m_y[i] << "\n";
     text << static_cast<int>(data.m_numPoints) << "\n";
-    std::cout << text.str() << std::flush;
+    PrintProgress(text.str());
 }
 
 bool WriteAll(OutStreamInterface* out, const std::string& text)
