@@ -5,20 +5,45 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
-// Feeds the bytes to sink in chunks of 0 to 100 bytes (a port read gives at most 100), their
-// lengths drawn from a small generator on seed, so one fuzz input also fixes its cuts. Returns the
-// total the sink's Writes accepted.
+// Chunk sizes that add up to total, drawn from seed, so that one fuzz input also fixes its cuts:
+// empty and tiny chunks, chunks inside an item, chunks across a dump page, and the rest at once.
+inline std::vector<size_t> RandomChunkSizes(uint32_t seed, size_t total)
+{
+    uint32_t state = 0x9E3779B9u ^ seed;
+    std::vector<size_t> sizes;
+    size_t left = total;
+    while (left > 0) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        size_t n;
+        switch (state & 7) {
+        case 0:
+        case 1: n = (state >> 8) % 4; break;
+        case 2:
+        case 3:
+        case 4: n = 1 + (state >> 8) % 16; break;
+        case 5:
+        case 6: n = 1 + (state >> 8) % 300; break;
+        default: n = left; break;
+        }
+        n = std::min(n, left);
+        sizes.push_back(n);
+        left -= n;
+    }
+    return sizes;
+}
+
+// Feeds the bytes to sink in the chunks drawn from seed; the total the sink's Writes accepted.
 template <class Sink> long FeedInRandomChunks(Sink& sink, const uint8_t* data, size_t size, uint32_t seed)
 {
-    uint32_t state = seed * 2654435761u + 1;
     long taken = 0;
     size_t at = 0;
-    while (at < size) {
-        state = state * 1664525u + 1013904223u;
-        size_t length = std::min<size_t>((state >> 24) % 101, size - at);
-        taken += sink.Write(data + at, static_cast<int>(length));
-        at += length;
+    for (size_t n : RandomChunkSizes(seed, size)) {
+        taken += sink.Write(data + at, static_cast<int>(n));
+        at += n;
     }
     return taken;
 }

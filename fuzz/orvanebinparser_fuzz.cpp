@@ -1,4 +1,4 @@
-#include "fuzzchunks.h"
+#include "decoder_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -30,26 +30,34 @@ auto FeedCut(Make make, Collect collect, const std::vector<unsigned char>& bytes
     return std::make_pair(taken, collect(*sink));
 }
 
-// Feeds the stream whole, one byte at a time, and split in two at every offset (empty chunks
-// included); expects every way to match the whole feed, and returns that.
-template <class Make, class Collect>
-auto FeedEveryWay(Make make, Collect collect, const std::vector<unsigned char>& bytes)
+// Runs a stream of n bytes whole, one byte at a time, and split in two at every offset (empty
+// chunks included): run(cuts) feeds it cut at those offsets and returns what came out. Expects
+// every way to match the whole run, and returns that.
+template <class Run> auto RunEveryWay(Run run, size_t n)
 {
-    auto whole = FeedCut(make, collect, bytes, {});
+    auto whole = run(std::vector<size_t>{});
 
     std::vector<size_t> everyByte;
-    for (size_t at = 1; at < bytes.size(); ++at)
+    for (size_t at = 1; at < n; ++at)
         everyByte.push_back(at);
-    EXPECT_EQ(FeedCut(make, collect, bytes, everyByte), whole) << "fed one byte at a time";
+    EXPECT_EQ(run(everyByte), whole) << "fed one byte at a time";
 
-    for (size_t at = 0; at <= bytes.size(); ++at) {
-        auto split = FeedCut(make, collect, bytes, {at});
+    for (size_t at = 0; at <= n; ++at) {
+        auto split = run(std::vector<size_t>{at});
         if (split != whole) {
             EXPECT_EQ(split, whole) << "split at offset " << at;
             break;
         }
     }
     return whole;
+}
+
+// The same for a sink made afresh for each way.
+template <class Make, class Collect>
+auto FeedEveryWay(Make make, Collect collect, const std::vector<unsigned char>& bytes)
+{
+    return RunEveryWay([&](const std::vector<size_t>& cuts) { return FeedCut(make, collect, bytes, cuts); },
+                       bytes.size());
 }
 
 #endif

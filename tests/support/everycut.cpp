@@ -1,21 +1,19 @@
 #include "everycut.h"
 
-#include <gtest/gtest.h>
+#include "chunked_feed.h"
 
 DecodeResult DecodeEveryWay(DecodeFn decode, const std::string& bytes)
 {
-    const std::size_t n = bytes.size();
-    DecodeResult whole = decode(bytes, {n});
-
-    DecodeResult bytewise = decode(bytes, ChunkSizes(n, 1));
-    EXPECT_EQ(bytewise, whole) << "fed in 1-byte chunks";
-
-    for (std::size_t cut = 0; cut <= n; ++cut) {
-        DecodeResult split = decode(bytes, {cut, n - cut});
-        if (split != whole) {
-            ADD_FAILURE() << "cut at " << cut << ":\n" << split << "whole:\n" << whole;
-            break;
-        }
-    }
-    return whole;
+    return RunEveryWay(
+        [&](const std::vector<size_t>& cuts) {
+            ChunkSizes sizes;
+            size_t from = 0;
+            for (size_t cut : cuts) {
+                sizes.push_back(cut - from);
+                from = cut;
+            }
+            sizes.push_back(bytes.size() - from);
+            return decode(bytes, sizes);
+        },
+        bytes.size());
 }
