@@ -16,10 +16,10 @@ namespace {
 
 // Answers each transfer with the next scripted result (the full length when none is left);
 // reads deliver the incoming bytes. The calls that move no bytes are listed with distinct results.
-class ScriptedPort : public ComBase
+class ResultPort : public ComBase
 {
 public:
-    explicit ScriptedPort(const std::string& in = "", std::deque<int> scripted = {})
+    explicit ResultPort(const std::string& in = "", std::deque<int> scripted = {})
         : incoming(in), results(scripted)
     {
     }
@@ -109,7 +109,7 @@ protected:
 TEST_F(CaptureFiles, RecordsBothDirectionsInTimeOrder)
 {
     LogPort port;
-    port.SetPort(boost::shared_ptr<ComInterface>(new ScriptedPort("xy")));
+    port.SetPort(boost::shared_ptr<ComInterface>(new ResultPort("xy")));
     char c;
     EXPECT_EQ(port.Writev("ABC", 3), 3);
     EXPECT_EQ(port.Read(&c, 1), 1);
@@ -144,7 +144,7 @@ TEST(Capture, RecordsWhatATransferMovedAndReturnsItsResult)
     };
     for (const Case& c : cases) {
         LogPort port;
-        port.SetPort(boost::shared_ptr<ComInterface>(new ScriptedPort("abcdefgh", {c.result})));
+        port.SetPort(boost::shared_ptr<ComInterface>(new ResultPort("abcdefgh", {c.result})));
         char buf[] = "12345678";
         EXPECT_EQ(c.transfer(port, buf, 8), c.result) << c.name;
         port.GetData()->Merge();
@@ -155,7 +155,7 @@ TEST(Capture, RecordsWhatATransferMovedAndReturnsItsResult)
 TEST(Capture, PortPassesOnTheCallsThatMoveNoBytes)
 {
     // A cancel and the drivers' pauses must reach the link behind the capture.
-    boost::shared_ptr<ScriptedPort> inner(new ScriptedPort);
+    boost::shared_ptr<ResultPort> inner(new ResultPort);
     LogPort port;
     port.SetPort(inner);
     EXPECT_EQ(port.Open(), 1);
@@ -195,7 +195,7 @@ TEST(Capture, RunsRecordedAcrossTwoMergesStayTwoPackets)
 
 TEST(Capture, SerialPortRecordsItsOwnTraffic)
 {
-    LogSerialPort<ScriptedPort> port(std::string("OK\r"), std::deque<int>{2, 3, 0});
+    LogSerialPort<ResultPort> port(std::string("OK\r"), std::deque<int>{2, 3, 0});
     char buf[8];
     EXPECT_EQ(port.Read(buf, 8), 2);
     EXPECT_EQ(port.Writev("ATZ\r", 4), 3);
