@@ -4,6 +4,7 @@
 #include "comport.h"
 #include "dataloggerorvane.h"
 #include "fastclock.h"
+#include "linksession.h"
 #include "netinfo_types.h"
 #include "orvanestation.h"
 #include "socketport.h"
@@ -44,26 +45,7 @@ struct Served
 // keeps to the bulk transfers.
 void RunSession(OrvaneInterface& d, StationServer& server, bool everything)
 {
-    ASSERT_EQ(0, d.Connect());
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    EXPECT_TRUE(d.SetDateTime(28, 2, 2025, 23, 0, 0));
-    EXPECT_TRUE(d.GetDateTime(&day, &month, &year, &hour, &minute, &second));
-    EXPECT_EQ(2025, year);
-    EXPECT_EQ(23, hour);
-
-    StringOutStream fresh;
-    EXPECT_TRUE(d.RetrieveData(&fresh, false, 1));
-    EXPECT_EQ(10, std::count(fresh.text.begin(), fresh.text.end(), '\n') - 1);
-
-    const std::string image = std::string("\x54\x01\x20\x00", 4) + std::string(28, '\x5A');
-    StringInStream in(image);
-    int status = -1;
-    EXPECT_TRUE(d.SendProgram(&in, &status));
-    EXPECT_EQ(0, status);
-    StringOutStream back;
-    EXPECT_TRUE(d.RetrieveProgram(&back, &status));
-    EXPECT_EQ(0, status);
-    EXPECT_EQ(image, back.text);
+    OpenSession(d, std::string("\x54\x01\x20\x00", 4) + std::string(28, '\x5A'));
 
     StringOutStream network, dump, log;
     EXPECT_TRUE(d.RetrieveNetwork(&network));
@@ -88,12 +70,7 @@ void RunSession(OrvaneInterface& d, StationServer& server, bool everything)
         EXPECT_TRUE(d.GetLog(&log));
         EXPECT_EQ("Arranque\r\n", log.text);
     }
-    StringOutStream terminal;
-    EXPECT_TRUE(d.ExecuteCommand("NINPUTS", &terminal));
-    EXPECT_EQ("NINPUTS2\r\n*", terminal.text);
-    EXPECT_EQ(1, d.Disconnect());
-    std::vector<std::string> lines = server.With([](SimStation& s) { return s.GetTranscript().Commands(); });
-    EXPECT_EQ("EXIT", lines.back());
+    CloseSession(d, server);
 }
 
 TEST(OrvaneOverLinks, PseudoTerminalThroughTheSerialPort)

@@ -3,6 +3,7 @@
 #include "comport.h"
 #include "dataloggerselvio.h"
 #include "fastclock.h"
+#include "linksession.h"
 #include "selviostation.h"
 #include "servedlinks.h"
 #include "socketport.h"
@@ -40,31 +41,7 @@ struct Served
 // The operations a technician runs in a session, each checked against the station.
 void RunSession(DataloggerInterface& d, StationServer& server, bool everything)
 {
-    ASSERT_EQ(0, d.Connect());
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    EXPECT_TRUE(d.SetDateTime(28, 2, 2025, 23, 0, 0));
-    EXPECT_TRUE(d.GetDateTime(&day, &month, &year, &hour, &minute, &second));
-    EXPECT_EQ(2025, year);
-    EXPECT_EQ(23, hour);
-
-    StringOutStream fresh;
-    EXPECT_TRUE(d.RetrieveData(&fresh, false, 1));
-    EXPECT_EQ(10, std::count(fresh.text.begin(), fresh.text.end(), '\n') - 1);
-
-    const std::string image(64, '\x11');
-    StringInStream in(image);
-    int status = -1;
-    EXPECT_TRUE(d.SendProgram(&in, &status));
-    EXPECT_EQ(0, status);
-    StringOutStream back;
-    EXPECT_TRUE(d.RetrieveProgram(&back, &status));
-    EXPECT_EQ(0, status);
-    EXPECT_EQ(image, back.text);
-
-    StringOutStream terminal;
-    EXPECT_TRUE(d.ExecuteCommand("NINPUTS", &terminal));
-    EXPECT_EQ("NINPUTS2\r\n*", terminal.text);
-
+    OpenSession(d, std::string(64, '\x11'));
     if (everything) {
         std::vector<float> values;
         std::vector<std::string> names, units;
@@ -96,9 +73,7 @@ void RunSession(DataloggerInterface& d, StationServer& server, bool everything)
         EXPECT_TRUE(d.Erase());
         EXPECT_TRUE(server.With([](SimStation& s) { return ModelOf(s).records.empty(); }));
     }
-    EXPECT_EQ(1, d.Disconnect());
-    std::vector<std::string> lines = server.With([](SimStation& s) { return s.GetTranscript().Commands(); });
-    EXPECT_EQ("EXIT", lines.back());
+    CloseSession(d, server);
 }
 
 TEST(SelvioOverLinks, PseudoTerminalThroughTheSerialPort)
