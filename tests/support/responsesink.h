@@ -32,7 +32,6 @@ public:
 
     // The responses handled so far, IDLE left out, as DescribeResponse gives them.
     std::vector<std::string> Texts() const;
-    const wxEvent& At(size_t i) const { return *m_events.at(i); }
     size_t Count() const { return m_events.size(); }
     size_t IdleCount() const { return m_idle; }
 

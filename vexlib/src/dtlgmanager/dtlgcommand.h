@@ -49,7 +49,6 @@ public:
     virtual bool IsDisconnect() const { return m_code == CMD_DISCONNECT; }
 
     wxEvtHandler* GetHandler() const { return m_handler; }
-    int GetCode() const { return m_code; }
 
     void AddParam(const wxVariant& param) { m_params.Add(param); }
     // A missing parameter gives 0, an empty string, the invalid date, false or NULL.
