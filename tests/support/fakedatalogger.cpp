@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 bool FakeDriverCore::Enter(const std::string& call)
 {
@@ -155,17 +154,9 @@ bool FakeOrvane::GetNodeList(std::vector<int>* nodes)
     return Out(Enter("GetNodeList()"), nodes, this->nodes);
 }
 
-int StringSink::Write(const void* data, int size)
+int FakeFile::Write(const void* data, int size)
 {
     const size_t n = std::min(static_cast<size_t>(size), room - std::min(room, text.size()));
     text.append(static_cast<const char*>(data), n);
-    return static_cast<int>(n);
-}
-
-int StringSource::Read(void* buf, int size)
-{
-    const size_t n = std::min(static_cast<size_t>(size), m_text.size() - m_pos);
-    std::memcpy(buf, m_text.data() + m_pos, n);
-    m_pos += n;
     return static_cast<int>(n);
 }

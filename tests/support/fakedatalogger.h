@@ -224,9 +224,9 @@ public:
     CalibrationData received;
 };
 
-// A byte sink that keeps what it is given (up to room bytes, as a full disk would) and counts
-// its releases instead of deleting itself.
-class StringSink : public OutStreamInterface
+// A file a window hands over: keeps what it is given (up to room bytes, as a full disk would)
+// and counts its releases instead of deleting itself.
+class FakeFile : public OutStreamInterface
 {
 public:
     void Release() override { ++releases; }
@@ -235,18 +235,6 @@ public:
     std::string text;
     size_t room = std::string::npos;
     int releases = 0;
-};
-
-class StringSource : public InStreamInterface
-{
-public:
-    explicit StringSource(const std::string& text) : m_text(text) {}
-    void Release() override {}
-    int Read(void* buf, int size) override;
-
-private:
-    std::string m_text;
-    size_t m_pos = 0;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "dtlgmanager/dtlgmanager.h"
 #include "fakedatalogger.h"
 #include "responsesink.h"
+#include "stringstreams.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -13,8 +14,8 @@ namespace {
 // What a request may hand over to the worker.
 struct Handover
 {
-    StringSink out;
-    StringSource in{"PRG"};
+    FakeFile out;
+    StringInStream in{"PRG"};
     CalibrationData table;
 };
 

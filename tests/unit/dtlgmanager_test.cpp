@@ -143,7 +143,7 @@ TEST_F(ManagerTest, AFailedConnectAnswersErrorAndRefusesRequestsUntilTheNextConn
 TEST_F(ManagerTest, AbortReachesTheDriverAtOnceWhileTheWorkerIsBusy)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
-    StringSink out;
+    FakeFile out;
     driver.HoldIn("RetrieveData");
     ASSERT_TRUE(manager->RetrieveData(&out, false));
     ASSERT_TRUE(manager->GetProgramStatus());
@@ -230,7 +230,7 @@ TEST_F(ManagerTest, ConnectErrorGoesToTheSinkOfPostTime)
 TEST_F(ManagerTest, PayloadsOfEveryTypeArriveIntact)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
-    StringSink out;
+    FakeFile out;
     ASSERT_TRUE(manager->GetInputValue(1));
     ASSERT_TRUE(manager->GetInputName(1));
     ASSERT_TRUE(manager->GetInputUnits());

@@ -11,7 +11,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // Runs one debug report into out on a fresh connection to driver; returns its answer.
-std::string Report(FakeOrvane& driver, StringSink* out)
+std::string Report(FakeOrvane& driver, FakeFile* out)
 {
     RecordingSink sink;
     OrvaneManager manager(&sink, &driver);
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(OrvaneManagerTest, DebugReportNumbersTheNodesByPlaceThenAddsDebugInfoAndLog)
 {
-    StringSink out;
+    FakeFile out;
     EXPECT_EQ(Report(driver, &out), "DONE");
     EXPECT_EQ(out.text, "Nodo 0: Norte\nNodo 1: Sur\nNodo 2: Este\nDBGLOG");
     EXPECT_EQ(out.releases, 1);
@@ -59,7 +59,7 @@ TEST_F(OrvaneManagerTest, DebugReportStopsAtTheFirstFailingStepAndReleasesItsStr
     for (const auto& c : cases) {
         FakeOrvane failing;
         failing.Fail(c.failing);
-        StringSink out;
+        FakeFile out;
         EXPECT_EQ(Report(failing, &out), c.answer) << c.failing;
         EXPECT_EQ(out.text, c.text) << c.failing;
         EXPECT_EQ(out.releases, 1) << c.failing;
@@ -69,7 +69,7 @@ TEST_F(OrvaneManagerTest, DebugReportStopsAtTheFirstFailingStepAndReleasesItsStr
 
 TEST_F(OrvaneManagerTest, DebugReportThatCannotBeWrittenFails)
 {
-    StringSink out;
+    FakeFile out;
     out.room = 20;
     EXPECT_EQ(Report(driver, &out), "ERROR");
     EXPECT_EQ(out.text, "Nodo 0: Norte\nNodo 1");
@@ -79,7 +79,7 @@ TEST_F(OrvaneManagerTest, DebugReportThatCannotBeWrittenFails)
 
 TEST_F(OrvaneManagerTest, ARefusedDebugReportLeavesTheStreamToTheCaller)
 {
-    StringSink out;
+    FakeFile out;
     EXPECT_FALSE(manager->DebugReport(&out));
     EXPECT_EQ(out.releases, 0);
 
@@ -100,7 +100,7 @@ TEST_F(OrvaneManagerTest, ADebugReportDroppedByAFailedConnectIsAnsweredAndReleas
 {
     driver.Fail("Connect");
     driver.HoldIn("Connect");
-    StringSink out;
+    FakeFile out;
     ASSERT_TRUE(manager->Connect());
     ASSERT_TRUE(driver.WaitHeld());
     ASSERT_TRUE(manager->DebugReport(&out));
