@@ -31,7 +31,7 @@ enum
     ID_CANCELAR = 1035,
 };
 
-// The repeating timers of the animation panel and the text sink.
+// The repeating timers of the animation panel, the text sink and the traffic view.
 const int ID_REPEATING_TIMER = 1000;
 
 #endif

@@ -3,14 +3,13 @@
 #include "continuacion.xpm"
 #include "cp1252.h"
 #include "fonts.h"
+#include "ids.h"
 #include "trafficlayout.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 
 namespace {
-
-const int kTimerId = wxNewId();
 
 wxColour DirectionColour(int direction)
 {
@@ -24,12 +23,12 @@ wxIMPLEMENT_ABSTRACT_CLASS(wxLogPortView, wxWindow);
 wxBEGIN_EVENT_TABLE(wxLogPortView, wxWindow)
     EVT_PAINT(wxLogPortView::OnPaint)
     EVT_SIZE(wxLogPortView::OnSize)
-    EVT_TIMER(kTimerId, wxLogPortView::OnTimer)
+    EVT_TIMER(ID_REPEATING_TIMER, wxLogPortView::OnTimer)
 wxEND_EVENT_TABLE()
 
 wxLogPortView::wxLogPortView(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                              const wxSize& size, long style)
-    : wxWindow(parent, id, pos, size, style, "panel"), m_timer(this, kTimerId),
+    : wxWindow(parent, id, pos, size, style, "panel"), m_timer(this, ID_REPEATING_TIMER),
       m_bitmap(new wxBitmap(wxGetDisplaySize())), m_dirty(true)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

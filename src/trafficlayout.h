@@ -124,17 +124,9 @@ template <class It> TrafficLayout LayoutTraffic(It begin, It end, const TrafficM
         return chars <= firstRowChars ? 1L : 1 + (chars - firstRowChars + nextRowChars - 1) / nextRowChars;
     };
 
-    // The last byte, if any.
+    // The last byte, if any: one step back from the end.
     Cursor<It> last{end, 0};
-    bool any = false;
-    for (It p = end; p != begin;) {
-        --p;
-        if ((*p)->m_length > 0) {
-            last = {p, (*p)->m_length - 1};
-            any = true;
-            break;
-        }
-    }
+    const bool any = StepBack(last, begin);
 
     // Walk back from the newest byte one line at a time while whole lines fit; `start` becomes
     // the first byte of the oldest line taken.
