@@ -45,14 +45,14 @@ int ComPort::Readv(char* buf, int len)
 {
     OneShotTimeout timeout;
     timeout.Start(m_settings.m_timeout);
-    return m_serial.Readv(buf, len, timeout, true);
+    return m_serial.Readv(buf, len, timeout);
 }
 
 int ComPort::Writev(const char* buf, int len)
 {
     OneShotTimeout timeout;
     timeout.Start(m_settings.m_timeout);
-    return m_serial.Writev(buf, len, timeout, true);
+    return m_serial.Writev(buf, len, timeout);
 }
 
 void ComPort::Sleep(int ms)
