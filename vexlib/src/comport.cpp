@@ -62,9 +62,5 @@ void ComPort::Sleep(int ms)
 
 bool ComPort::GetLineState(unsigned* state)
 {
-    unsigned bits = 0;
-    if (m_serial.GetLineState(&bits) != 0)
-        return false;
-    *state = bits;
-    return true;
+    return m_serial.GetLineState(state) == 0;
 }
