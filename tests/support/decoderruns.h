@@ -8,22 +8,12 @@
 #include "orvanebinparser.h"
 #include "orvanememdumpparser.h"
 #include "selviobinparser.h"
+#include "stringstreams.h"
 
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
-
-struct StringSink : OutStreamInterface
-{
-    std::string data;
-
-    int Write(const void* bytes, int size) override
-    {
-        data.append(static_cast<const char*>(bytes), size);
-        return size;
-    }
-};
 
 struct DecodeResult
 {
@@ -106,31 +96,31 @@ using DecodeFn = DecodeResult (*)(const std::string& bytes, const ChunkSizes& ch
 inline DecodeResult DecodeSelvio(const std::string& bytes, const ChunkSizes& chunkSizes)
 {
     SelvioRecorder recorder;
-    StringSink text;
+    StringOutStream text;
     SelvioBinToAsciiFilter textFilter(&text);
     SelvioParserForEofDetection eof;
     FeedInChunks(bytes, chunkSizes, recorder, textFilter, eof);
-    return {recorder.log, text.data, std::string(), eof.m_eof ? "eof" : "no eof"};
+    return {recorder.log, text.text, std::string(), eof.m_eof ? "eof" : "no eof"};
 }
 
 inline DecodeResult DecodeOrvane(const std::string& bytes, const ChunkSizes& chunkSizes)
 {
     OrvaneRecorder recorder;
-    StringSink text, raw;
+    StringOutStream text, raw;
     OrvaneBinToAsciiFilter textFilter(&text);
     OrvaneBinToNativeFilter rawFilter(&raw);
     FeedInChunks(bytes, chunkSizes, recorder, textFilter, rawFilter);
-    return {recorder.log, text.data, raw.data, recorder.m_finished ? "finished" : "not finished"};
+    return {recorder.log, text.text, raw.text, recorder.m_finished ? "finished" : "not finished"};
 }
 
 inline DecodeResult DecodeMemDump(const std::string& bytes, const ChunkSizes& chunkSizes)
 {
     MemDumpRecorder recorder;
-    StringSink text, raw;
+    StringOutStream text, raw;
     OrvaneMemDumpToAsciiFilter textFilter(&text);
     OrvaneMemDumpToNativeFilter rawFilter(&raw);
     FeedInChunks(bytes, chunkSizes, recorder, textFilter, rawFilter);
-    return {recorder.log, text.data, raw.data, "remaining " + std::to_string(recorder.m_remaining)};
+    return {recorder.log, text.text, raw.text, "remaining " + std::to_string(recorder.m_remaining)};
 }
 
 #endif

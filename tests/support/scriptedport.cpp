@@ -45,7 +45,7 @@ int ScriptedPort::Put(const char* buf, int len)
 
 int ScriptedPort::Read(char* buf, int len)
 {
-    if (!m_open || (m_hungUp && m_pending.empty()))
+    if (!m_open)
         return -1;
     return Take(buf, len);
 }
@@ -64,7 +64,7 @@ int ScriptedPort::Readv(char* buf, int len)
         onIdle();
         n += Take(buf + n, len - n);
     }
-    if (n < len && m_clock && !m_hungUp)
+    if (n < len && m_clock)
         m_clock->Advance(m_timeout);
     return n;
 }

@@ -20,8 +20,6 @@ public:
 
     // Bytes the far end sends.
     void Deliver(const std::string& bytes);
-    // Once the queued bytes are read, Read reports a device error.
-    void HangUp() { m_hungUp = true; }
     // Everything written, in order.
     const std::string& Written() const { return m_written; }
     // "open", "close", "write:<bytes>" and "sleep:<ms>", in the order they happened.
@@ -58,7 +56,6 @@ private:
     std::string m_written;
     std::vector<std::string> m_events;
     bool m_open = false;
-    bool m_hungUp = false;
 };
 
 #endif

@@ -28,7 +28,6 @@ public:
     // Takes the bytes the program wrote and returns what the modem sends back.
     std::string Hear(const std::string& bytes);
     bool Carrier() const { return m_carrier; }
-    bool Online() const { return m_online; }
     // The command lines heard, without CR ("ATZ", "ATD600123456", "+++").
     const std::vector<std::string>& Commands() const { return m_commands; }
 

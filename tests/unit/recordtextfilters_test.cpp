@@ -5,7 +5,7 @@
 // Error texts that the decoders never raise themselves but that subclasses may, byte for byte.
 TEST(RecordTextFilters, ErrorTextsOutsideTheDecodersOwnErrors)
 {
-    StringSink selvioText, orvaneText, dumpText;
+    StringOutStream selvioText, orvaneText, dumpText;
     SelvioBinToAsciiFilter selvio(&selvioText);
     selvio.OnCrcError();
     selvio.OnError();
@@ -14,7 +14,7 @@ TEST(RecordTextFilters, ErrorTextsOutsideTheDecodersOwnErrors)
     OrvaneMemDumpToAsciiFilter dump(&dumpText);
     dump.OnException();
 
-    EXPECT_EQ(selvioText.data, "\nError CRC!\n\nError!\n");
-    EXPECT_EQ(orvaneText.data, "\nError!\n");
-    EXPECT_EQ(dumpText.data, "\nError - Excepci\xF3n\n"); // Windows-1252 'ó'
+    EXPECT_EQ(selvioText.text, "\nError CRC!\n\nError!\n");
+    EXPECT_EQ(orvaneText.text, "\nError!\n");
+    EXPECT_EQ(dumpText.text, "\nError - Excepci\xF3n\n"); // Windows-1252 'ó'
 }

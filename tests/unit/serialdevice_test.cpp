@@ -164,7 +164,7 @@ protected:
         std::string got(count, '\0');
         OneShotTimeout timeout;
         timeout.Start(timeoutMs);
-        got.resize(static_cast<size_t>(device.Readv(&got[0], static_cast<int>(count), timeout, true)));
+        got.resize(static_cast<size_t>(device.Readv(&got[0], static_cast<int>(count), timeout)));
         return got;
     }
 
@@ -245,7 +245,7 @@ TEST_F(SerialDeviceOnPty, WriteGivesUpWhenTheFarEndTakesNothing)
 
     OneShotTimeout timeout;
     timeout.Start(50);
-    EXPECT_EQ(device.Writev(block.data(), static_cast<int>(block.size()), timeout, true), 0);
+    EXPECT_EQ(device.Writev(block.data(), static_cast<int>(block.size()), timeout), 0);
     EXPECT_EQ(device.CloseDevice(), 0);
 }
 

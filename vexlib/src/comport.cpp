@@ -45,14 +45,14 @@ int ComPort::Readv(char* buf, int len)
 {
     OneShotTimeout timeout;
     timeout.Start(m_settings.m_timeout);
-    return m_serial.Readv(buf, len, timeout, true);
+    return m_serial.Readv(buf, len, timeout);
 }
 
 int ComPort::Writev(const char* buf, int len)
 {
     OneShotTimeout timeout;
     timeout.Start(m_settings.m_timeout);
-    return m_serial.Writev(buf, len, timeout, true);
+    return m_serial.Writev(buf, len, timeout);
 }
 
 void ComPort::Sleep(int ms)
@@ -62,9 +62,5 @@ void ComPort::Sleep(int ms)
 
 bool ComPort::GetLineState(unsigned* state)
 {
-    unsigned bits = 0;
-    if (m_serial.GetLineState(&bits) != 0)
-        return false;
-    *state = bits;
-    return true;
+    return m_serial.GetLineState(state) == 0;
 }

@@ -35,7 +35,7 @@ speed_t SpeedConstant(int baud)
 }
 
 // Repeats step(done) until len bytes moved, the timeout fired or a step failed.
-template <class Step> int TimedLoop(int len, const OneShotTimeout& timeout, bool nice, Step step)
+template <class Step> int TimedLoop(int len, const OneShotTimeout& timeout, Step step)
 {
     int done = 0;
     while (done < len && !timeout.Fired()) {
@@ -43,7 +43,7 @@ template <class Step> int TimedLoop(int len, const OneShotTimeout& timeout, bool
         if (n < 0)
             break;
         done += n;
-        if (n == 0 && nice)
+        if (n == 0)
             SleepMs(1);
     }
     return done;
@@ -194,12 +194,12 @@ int SerialDevice::GetLineState(unsigned* state)
     return 0;
 }
 
-int SerialDevice::Readv(char* buf, int len, const OneShotTimeout& timeout, bool nice)
+int SerialDevice::Readv(char* buf, int len, const OneShotTimeout& timeout)
 {
-    return TimedLoop(len, timeout, nice, [&](int done) { return Read(buf + done, len - done); });
+    return TimedLoop(len, timeout, [&](int done) { return Read(buf + done, len - done); });
 }
 
-int SerialDevice::Writev(const char* buf, int len, const OneShotTimeout& timeout, bool nice)
+int SerialDevice::Writev(const char* buf, int len, const OneShotTimeout& timeout)
 {
-    return TimedLoop(len, timeout, nice, [&](int done) { return WriteUntil(buf + done, len - done, timeout); });
+    return TimedLoop(len, timeout, [&](int done) { return WriteUntil(buf + done, len - done, timeout); });
 }

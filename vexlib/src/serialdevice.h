@@ -53,10 +53,10 @@ public:
     int GetLineState(unsigned* state);
 
     // Repeat Read or Write until len bytes have moved, the armed timeout has fired (tested
-    // before each attempt) or an attempt fails; with nice, pause 1 ms after an empty attempt.
-    // Return the count moved.
-    int Readv(char* buf, int len, const OneShotTimeout& timeout, bool nice);
-    int Writev(const char* buf, int len, const OneShotTimeout& timeout, bool nice);
+    // before each attempt) or an attempt fails, pausing 1 ms after an empty attempt. Return the
+    // count moved.
+    int Readv(char* buf, int len, const OneShotTimeout& timeout);
+    int Writev(const char* buf, int len, const OneShotTimeout& timeout);
 
 private:
     int WriteUntil(const char* buf, int len, const OneShotTimeout& timeout);
