@@ -18,6 +18,39 @@ int DaysInMonth(int year, int month)
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
+void ReadNumberTriple(const std::string& text, int items[3])
+{
+    size_t pos = 0;
+    bool readable = true;
+    for (int i = 0; i < 3; ++i) {
+        items[i] = 0;
+        if (!readable)
+            continue;
+        size_t start = pos;
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
+        size_t digits = pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        readable = pos > digits;
+        if (readable)
+            items[i] = StringToInt(text.substr(start, pos - start));
+        ++pos; // the separator
+    }
+}
+
+bool ValidDate(int day, int month, int year)
+{
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool ValidTime(int hour, int minute, int second)
+{
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
 } // namespace
 
 bool SendCommandLine(ComInterface* port, const std::string& text)
@@ -54,35 +87,27 @@ int ProgramStatusFromReply(const std::string& reply)
     return 0;
 }
 
-void ReadNumberTriple(const std::string& text, int items[3])
+bool ReadDateReply(const std::string& reply, void (*completeYear)(int date[3]), int* day, int* month, int* year)
 {
-    size_t pos = 0;
-    bool readable = true;
-    for (int i = 0; i < 3; ++i) {
-        items[i] = 0;
-        if (!readable)
-            continue;
-        size_t start = pos;
-        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-            ++pos;
-        size_t digits = pos;
-        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        readable = pos > digits;
-        if (readable)
-            items[i] = StringToInt(text.substr(start, pos - start));
-        ++pos; // the separator
-    }
+    int v[3];
+    ReadNumberTriple(reply, v);
+    completeYear(v);
+    if (!ValidDate(v[0], v[1], v[2]))
+        return false;
+    *day = v[0];
+    *month = v[1];
+    *year = v[2];
+    return true;
 }
 
-bool ValidDate(int day, int month, int year)
+bool ReadTimeReply(const std::string& reply, int* hour, int* minute, int* second)
 {
-    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
-}
-
-bool ValidTime(int hour, int minute, int second)
-{
-    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+    int v[3];
+    ReadNumberTriple(reply, v);
+    if (!ValidTime(v[0], v[1], v[2]))
+        return false;
+    *hour = v[0];
+    *minute = v[1];
+    *second = v[2];
+    return true;
 }

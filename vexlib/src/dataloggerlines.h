@@ -17,12 +17,13 @@ void DrainPort(ComInterface* port);
 std::vector<std::string> ReplyTokens(const std::string& reply);
 // The program state of a PROGSTAT reply: "0" 2, "1" 1, "2" 3, anything else 0.
 int ProgramStatusFromReply(const std::string& reply);
-// "integer, one separator character, integer, one separator character, integer" (a date or a
-// time), blanks before each number allowed; from the first item that is not a number on, the
-// items are 0.
-void ReadNumberTriple(const std::string& text, int items[3]);
-// Whether a clock reading can exist (Gregorian calendar).
-bool ValidDate(int day, int month, int year);
-bool ValidTime(int hour, int minute, int second);
+// A DATE reply read as "integer, one separator character, integer, one separator character,
+// integer" (blanks before each number allowed; from the first item that is not a number on, the
+// items are 0) into day, month and year; `completeYear` then makes the year a full one. False,
+// with the outputs untouched, when that date cannot exist (Gregorian calendar).
+bool ReadDateReply(const std::string& reply, void (*completeYear)(int date[3]), int* day, int* month, int* year);
+// A TIME reply read the same way into hour, minute and second; false, with the outputs
+// untouched, when that time cannot exist.
+bool ReadTimeReply(const std::string& reply, int* hour, int* minute, int* second);
 
 #endif

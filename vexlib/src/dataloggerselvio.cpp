@@ -37,6 +37,13 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A two-digit year: 80 to 99 in the last century, below 80 in this one.
+void CompleteYear(int date[3])
+{
+    if (date[2] < 100)
+        date[2] += date[2] < 80 ? 2000 : 1900;
+}
+
 } // namespace
 
 DataloggerSelvio::DataloggerSelvio(ComInterface* port) : m_port(port) {}
@@ -211,29 +218,9 @@ bool DataloggerSelvio::GetDateTime(int* day, int* month, int* year, int* hour, i
         return false;
     // A reply out of range is refused rather than passed on as a date that cannot exist.
     std::string reply;
-    int v[3];
-    bool dateOk = ExecCommand(WORD_DATE, "", &reply, true);
-    if (dateOk) {
-        ReadNumberTriple(reply, v);
-        if (v[2] < 100)
-            v[2] += v[2] < 80 ? 2000 : 1900;
-        dateOk = ValidDate(v[0], v[1], v[2]);
-        if (dateOk) {
-            *day = v[0];
-            *month = v[1];
-            *year = v[2];
-        }
-    }
-    bool timeOk = ExecCommand(WORD_TIME, "", &reply, true);
-    if (timeOk) {
-        ReadNumberTriple(reply, v);
-        timeOk = ValidTime(v[0], v[1], v[2]);
-        if (timeOk) {
-            *hour = v[0];
-            *minute = v[1];
-            *second = v[2];
-        }
-    }
+    const bool dateOk =
+        ExecCommand(WORD_DATE, "", &reply, true) && ReadDateReply(reply, CompleteYear, day, month, year);
+    const bool timeOk = ExecCommand(WORD_TIME, "", &reply, true) && ReadTimeReply(reply, hour, minute, second);
     return dateOk && timeOk;
 }
 
