@@ -1,6 +1,7 @@
 #include "dataloggerlines.h"
 
 #include "cominterface.h"
+#include "streams.h"
 #include "stringhelpers.h"
 #include "tokenizer.h"
 
@@ -9,6 +10,8 @@
 namespace {
 
 const int kDrainPauseMs = 100;
+const int kUploadChunk = 10;
+const int kUploadPauseMs = 10;
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 
 int DaysInMonth(int year, int month)
@@ -110,4 +113,27 @@ bool ReadTimeReply(const std::string& reply, int* hour, int* minute, int* second
     *minute = v[1];
     *second = v[2];
     return true;
+}
+
+void SendImageWithCrc(ComInterface* port, InStreamInterface* in)
+{
+    Crc16 crc;
+    unsigned char buf[kUploadChunk];
+    for (int n; (n = in->Read(buf, sizeof buf)) > 0;) {
+        crc.UpdateBlock(buf, n);
+        port->Writev(reinterpret_cast<const char*>(buf), n);
+        port->Sleep(kUploadPauseMs);
+    }
+    const char high = static_cast<char>(crc.crc >> 8), low = static_cast<char>(crc.crc & 0xFF);
+    port->Writev(&high, 1);
+    port->Writev(&low, 1);
+}
+
+bool CrcTrailerChecks(ComInterface* port, Crc16 crc)
+{
+    unsigned char check[2];
+    if (port->Readv(reinterpret_cast<char*>(check), 2) != 2)
+        return false;
+    crc.UpdateBlock(check, 2);
+    return crc.crc == 0;
 }

@@ -1,10 +1,13 @@
 #ifndef VEXLIB_DATALOGGERLINES_H
 #define VEXLIB_DATALOGGERLINES_H
 
+#include "crc16.h"
+
 #include <string>
 #include <vector>
 
 class ComInterface;
+class InStreamInterface;
 
 // Line-level rules that the drivers of both datalogger families share.
 
@@ -25,5 +28,10 @@ bool ReadDateReply(const std::string& reply, void (*completeYear)(int date[3]), 
 // A TIME reply read the same way into hour, minute and second; false, with the outputs
 // untouched, when that time cannot exist.
 bool ReadTimeReply(const std::string& reply, int* hour, int* minute, int* second);
+// A program image in blocks of 10 bytes, 10 ms apart, then its CRC-16, high byte first.
+void SendImageWithCrc(ComInterface* port, InStreamInterface* in);
+// Reads the two CRC-16 bytes that follow a received image; true when they check against `crc`,
+// the CRC of the image.
+bool CrcTrailerChecks(ComInterface* port, Crc16 crc);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "cominterface.h"
 #include "crc16.h"
+#include "dataloggerlines.h"
 #include "orvanebinparser.h"
 #include "streams.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 const int kChunk = 100;
 const int kProgramChunk = 20;
-const int kUploadChunk = 10;
-const int kUploadPauseMs = 10;
 const int kMaxEmptyPolls = 500;
 const int kPollPauseMs = 10;
 const unsigned char kProgramMark = 0x54;
@@ -140,13 +139,7 @@ bool DataloggerOrvane::RetrieveProgram(OutStreamInterface* out, int* status)
                    crc.UpdateBlock(reinterpret_cast<const unsigned char*>(data), static_cast<unsigned>(n));
                    remaining -= n;
                });
-    if (remaining != 0)
-        return false;
-    unsigned char check[2];
-    if (m_port->Readv(reinterpret_cast<char*>(check), 2) != 2)
-        return false;
-    crc.UpdateBlock(check, 2);
-    if (crc.crc != 0)
+    if (remaining != 0 || !CrcTrailerChecks(m_port, crc))
         return false;
     *status = DOWNLOAD_OK;
     return true;
@@ -177,18 +170,7 @@ bool DataloggerOrvane::SendProgram(InStreamInterface* in, int* status)
     if (!WaitForUploadHandshake())
         return false;
     m_port->Writev(&kHandshake, 1);
-    Crc16 crc;
-    char buf[kUploadChunk];
-    int n;
-    while ((n = in->Read(buf, kUploadChunk)) > 0) {
-        crc.UpdateBlock(reinterpret_cast<const unsigned char*>(buf), static_cast<unsigned>(n));
-        m_port->Writev(buf, n);
-        m_port->Sleep(kUploadPauseMs);
-    }
-    const char high = static_cast<char>(crc.crc >> 8);
-    const char low = static_cast<char>(crc.crc & 0xFF);
-    m_port->Writev(&high, 1);
-    m_port->Writev(&low, 1);
+    SendImageWithCrc(m_port, in);
     std::string reply;
     if (ReadReply(&reply, true, 1) && reply.size() == 1 && reply[0] >= '0' && reply[0] <= '4')
         *status = reply[0] - '0';

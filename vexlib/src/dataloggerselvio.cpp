@@ -373,13 +373,7 @@ bool DataloggerSelvio::RetrieveProgram(OutStreamInterface* out, int* status)
         remaining -= n;
         empty = 0;
     }
-    if (remaining > 0)
-        return false;
-    unsigned char check[2];
-    if (m_port->Readv(reinterpret_cast<char*>(check), 2) < 2)
-        return false;
-    crc.UpdateBlock(check, 2);
-    if (crc.crc != 0)
+    if (remaining > 0 || !CrcTrailerChecks(m_port, crc))
         return false;
     *status = DOWNLOAD_OK;
     return true;
@@ -391,16 +385,7 @@ bool DataloggerSelvio::SendProgram(InStreamInterface* in, int* status)
     if (!CheckPrompt(kPrompt))
         return false;
     SendLine("LOADP");
-    Crc16 crc;
-    unsigned char buf[10];
-    for (int n; (n = in->Read(buf, sizeof buf)) > 0;) {
-        crc.UpdateBlock(buf, n);
-        m_port->Writev(reinterpret_cast<const char*>(buf), n);
-        m_port->Sleep(kPollPauseMs);
-    }
-    const char high = static_cast<char>(crc.crc >> 8), low = static_cast<char>(crc.crc & 0xFF);
-    m_port->Writev(&high, 1);
-    m_port->Writev(&low, 1);
+    SendImageWithCrc(m_port, in);
     std::string reply;
     ReadReply(&reply, true, 0);
     if (reply == "0") {
