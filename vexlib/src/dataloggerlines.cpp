@@ -137,3 +137,20 @@ bool CrcTrailerChecks(ComInterface* port, Crc16 crc)
     crc.UpdateBlock(check, 2);
     return crc.crc == 0;
 }
+
+bool CopyTerminalReply(ComInterface* port, char prompt, int tolerance, OutStreamInterface* out)
+{
+    int empty = 0;
+    for (;;) {
+        char c = 0;
+        if (port->Readv(&c, 1) != 1) {
+            if (++empty > tolerance)
+                return false;
+            continue;
+        }
+        out->Write(&c, 1);
+        if (c == prompt)
+            return empty < tolerance;
+        empty = 0;
+    }
+}

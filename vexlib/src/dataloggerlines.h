@@ -8,6 +8,7 @@
 
 class ComInterface;
 class InStreamInterface;
+class OutStreamInterface;
 
 // Line-level rules that the drivers of both datalogger families share.
 
@@ -33,5 +34,9 @@ void SendImageWithCrc(ComInterface* port, InStreamInterface* in);
 // Reads the two CRC-16 bytes that follow a received image; true when they check against `crc`,
 // the CRC of the image.
 bool CrcTrailerChecks(ComInterface* port, Crc16 crc);
+// Copies the reply to a terminal command byte by byte up to and including `prompt`. The copy
+// ends at the empty read that follows `tolerance` empty reads in a row; a prompt that comes only
+// after `tolerance` of them still comes too late. True when the prompt came in time.
+bool CopyTerminalReply(ComInterface* port, char prompt, int tolerance, OutStreamInterface* out);
 
 #endif

@@ -108,7 +108,6 @@ private:
     // One command of the mode's prompt with a trimmed reply.
     bool Command(char mode, int word, const std::string& args, std::string* reply);
     bool WaitForUploadHandshake();
-    bool TerminalCopy(int tolerance, OutStreamInterface* out);
 
     ComInterface* m_port;
     bool m_synced = false;

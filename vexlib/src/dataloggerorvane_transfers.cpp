@@ -177,28 +177,6 @@ bool DataloggerOrvane::SendProgram(InStreamInterface* in, int* status)
     return *status == UPLOAD_ACCEPTED;
 }
 
-bool DataloggerOrvane::TerminalCopy(int tolerance, OutStreamInterface* out)
-{
-    int timeouts = 0;
-    for (;;) {
-        char c;
-        const int n = m_port->Readv(&c, 1);
-        if (n < 0)
-            break;
-        if (n == 0) {
-            if (++timeouts > tolerance)
-                break;
-            continue;
-        }
-        out->Write(&c, 1);
-        // A prompt that comes only after `tolerance` timeouts still counts as too late.
-        if (c == s_terminalPrompt)
-            break;
-        timeouts = 0;
-    }
-    return timeouts < tolerance;
-}
-
 bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterface* out)
 {
     Put(out, text);
@@ -228,7 +206,7 @@ bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterfac
     std::string reply;
     if (!ExecCommand(W_VERBOSE, "ON", &reply, false) || !SendLine(line))
         return false;
-    const bool copied = TerminalCopy(tolerance, out);
+    const bool copied = CopyTerminalReply(m_port, prompt, tolerance, out);
     DrainInput();
     return ExecCommand(W_VERBOSE, "OFF", &reply, false) && copied;
 }

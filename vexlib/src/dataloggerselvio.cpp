@@ -23,10 +23,8 @@ const int kMaxEmptyPolls = 500;
 const int kPollPauseMs = 10;
 const int kSyncBursts = 3;
 const int kConnectChecks = 4;
-// The terminal's copy ends at the fourth empty read in a row; more than two right before the
-// prompt make the command a failure.
-const int kTerminalEmptyReads = 4;
-const int kTerminalSlowPrompt = 2;
+// Empty reads in a row that the terminal's copy still waits through.
+const int kTerminalTolerance = 3;
 
 const char* const kWords[] = {"INPUTVAL", "INPUTNAME", "INPUTUNIT", "NINPUTS", "DATE",    "TIME",
                               "ECHO",     "RESET",     "PROGSTAT",  "RETRIEVE", "VERBOSE", "ERASE",
@@ -412,23 +410,9 @@ bool DataloggerSelvio::ExecuteCommand(const std::string& text, OutStreamInterfac
     DrainInput();
     if (!SendLine(line))
         return false;
-    int empty = 0;
-    bool prompt = false;
-    while (empty < kTerminalEmptyReads) {
-        char c = 0;
-        if (m_port->Readv(&c, 1) != 1) {
-            ++empty;
-            continue;
-        }
-        out->Write(&c, 1);
-        if (c == kPrompt) {
-            prompt = true;
-            break;
-        }
-        empty = 0;
-    }
+    const bool copied = CopyTerminalReply(m_port, kPrompt, kTerminalTolerance, out);
     if (!SendLine("VERBOSE OFF"))
         return false;
     DrainInput();
-    return prompt && empty <= kTerminalSlowPrompt;
+    return copied;
 }
