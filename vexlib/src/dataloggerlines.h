@@ -12,6 +12,10 @@ class OutStreamInterface;
 
 // Line-level rules that the drivers of both datalogger families share.
 
+// A bulk transfer gives up after this many empty non-blocking reads in a row, POLL_PAUSE_MS apart.
+const int MAX_EMPTY_POLLS = 500;
+const int POLL_PAUSE_MS = 10;
+
 // The text and a CR, in one timed write; true when every byte went out.
 bool SendCommandLine(ComInterface* port, const std::string& text);
 // Throws away what the datalogger sent and nobody read: a pause, then byte by byte until the

@@ -13,8 +13,6 @@ namespace {
 
 const int kChunk = 100;
 const int kProgramChunk = 20;
-const int kMaxEmptyPolls = 500;
-const int kPollPauseMs = 10;
 const unsigned char kProgramMark = 0x54;
 const int kProgramHeader = 10;
 const char kNoProgram = 0x00;
@@ -32,7 +30,7 @@ DataloggerOrvane::PollEnd DataloggerOrvane::PollStream(const std::function<int()
                                                        const std::function<bool(bool fresh)>& beforeRead)
 {
     char buf[kChunk];
-    for (int idle = 0; idle < kMaxEmptyPolls;) {
+    for (int idle = 0; idle < MAX_EMPTY_POLLS;) {
         const int want = wanted();
         if (want <= 0)
             return POLL_DONE;
@@ -42,7 +40,7 @@ DataloggerOrvane::PollEnd DataloggerOrvane::PollStream(const std::function<int()
         if (n < 0)
             return POLL_ERROR;
         if (n == 0) {
-            m_port->Sleep(kPollPauseMs);
+            m_port->Sleep(POLL_PAUSE_MS);
             ++idle;
             continue;
         }

@@ -18,9 +18,6 @@ const char kLf = '\n';
 const char kEsc = 0x1B;
 const int kTrimReply = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 const char kNoValue[] = "---";
-// Bulk transfers give up after this many empty non-blocking reads, kPollPauseMs apart.
-const int kMaxEmptyPolls = 500;
-const int kPollPauseMs = 10;
 const int kSyncBursts = 3;
 const int kConnectChecks = 4;
 // Empty reads in a row that the terminal's copy still waits through.
@@ -308,14 +305,14 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
     SendLine(all ? "RETRIEVE ALL" : "RETRIEVE");
     ReleasePtr<SelvioParserForEofDetection> detector(new SelvioParserForEofDetection);
     char buf[100];
-    for (int empty = 0; !detector->m_eof && empty < kMaxEmptyPolls;) {
+    for (int empty = 0; !detector->m_eof && empty < MAX_EMPTY_POLLS;) {
         if (m_abort)
             m_port->Write(&kEsc, 1);
         int n = m_port->Read(buf, sizeof buf);
         if (n < 0)
             return false;
         if (n == 0) {
-            m_port->Sleep(kPollPauseMs);
+            m_port->Sleep(POLL_PAUSE_MS);
             ++empty;
             continue;
         }
@@ -359,10 +356,10 @@ bool DataloggerSelvio::RetrieveProgram(OutStreamInterface* out, int* status)
     }
     Crc16 crc;
     unsigned char buf[20];
-    for (int empty = 0; remaining > 0 && empty < kMaxEmptyPolls;) {
+    for (int empty = 0; remaining > 0 && empty < MAX_EMPTY_POLLS;) {
         int n = m_port->Read(reinterpret_cast<char*>(buf), static_cast<int>(std::min<unsigned>(sizeof buf, remaining)));
         if (n <= 0) {
-            m_port->Sleep(kPollPauseMs);
+            m_port->Sleep(POLL_PAUSE_MS);
             ++empty;
             continue;
         }
