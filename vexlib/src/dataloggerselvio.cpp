@@ -303,9 +303,9 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
         return false;
     DrainInput();
     SendLine(all ? "RETRIEVE ALL" : "RETRIEVE");
-    ReleasePtr<SelvioParserForEofDetection> detector(new SelvioParserForEofDetection);
+    SelvioParserForEofDetection detector;
     char buf[100];
-    for (int empty = 0; !detector->m_eof && empty < MAX_EMPTY_POLLS;) {
+    for (int empty = 0; !detector.m_eof && empty < MAX_EMPTY_POLLS;) {
         if (m_abort)
             m_port->Write(&kEsc, 1);
         int n = m_port->Read(buf, sizeof buf);
@@ -317,10 +317,10 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
             continue;
         }
         sink->Write(buf, n);
-        detector->Write(buf, n);
+        detector.Write(buf, n);
         empty = 0;
     }
-    return detector->m_eof;
+    return detector.m_eof;
 }
 
 bool DataloggerSelvio::ReadLength(unsigned* length)
