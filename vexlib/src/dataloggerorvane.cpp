@@ -2,7 +2,6 @@
 
 #include "cominterface.h"
 #include "dataloggerlines.h"
-#include "streams.h"
 #include "stringhelpers.h"
 
 namespace {
