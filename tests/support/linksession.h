@@ -2,7 +2,7 @@
 #define TESTS_LINKSESSION_H
 
 // The steps of a technician's session that both families share, each checked against a served
-// station with two inputs and 50 records, 40 of them already fetched.
+// station that StockSessionStation set up.
 
 #include "dataloggerinterface.h"
 #include "stationserver.h"
@@ -10,8 +10,17 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Two inputs and 50 records, 40 of them already fetched.
+template <class Model> void StockSessionStation(Model& m)
+{
+    m.inputs = {{"Temp", "C", 12.5f}, {"Rad", "W/m2", std::nullopt}};
+    AddGeneratedRecords(&m, 50, 600, {2024, 3, 1, 0, 0, 0});
+    m.cursor = 40;
+}
 
 // Connects, sets and reads the clock, fetches the new records, sends the program image and
 // fetches it back.

@@ -29,9 +29,7 @@ struct Served
     Served() : station(std::make_unique<OrvaneStation>()), server(station)
     {
         OrvaneModel& m = ModelOf(station);
-        m.inputs = {{"Temp", "C", 12.5f}, {"Rad", "W/m2", std::nullopt}};
-        AddGeneratedRecords(&m, 50, 600, {2024, 3, 1, 0, 0, 0});
-        m.cursor = 40;
+        StockSessionStation(m);
         m.nodes = {{101, 1, "Nodo1", {{"T1", "Temperatura", 0, 7, {}}, {"H1", "Humedad", -1, 0, {}}}}};
         m.findTime = SimMs(100);
         DataloggerOrvane::ResetTerminalPrompt();

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace {
@@ -28,9 +27,7 @@ struct Served
     Served() : station(std::make_unique<SelvioStation>()), server(station)
     {
         SelvioModel& m = ModelOf(station);
-        m.inputs = {{"Temp", "C", 12.5f}, {"Rad", "W/m2", std::nullopt}};
-        AddGeneratedRecords(&m, 50, 600, {2024, 3, 1, 0, 0, 0});
-        m.cursor = 40;
+        StockSessionStation(m);
         m.program = std::string(200, '\x5A');
         m.programSize = 64;
     }

@@ -153,7 +153,6 @@ TEST(ModelFile, RefusesWhatItCannotUseWithTheLineNumber)
         {"family selvio\ncursor 1\n", "line 2: \"1\" is not a number from 0 to 0"},
     };
     for (const Case& c : cases) {
-        std::vector<ModelLine> lines;
         std::string error;
         const char* path = "simstation_test_bad.txt";
         std::ofstream(path) << c.text;

@@ -2,7 +2,6 @@
 
 #include "cominterface.h"
 #include "dataloggerlines.h"
-#include "streams.h"
 #include "stringhelpers.h"
 
 namespace {
@@ -33,14 +32,14 @@ bool ReadsAsNumber(const std::string& token)
 
 // The year of a two-digit DATE reply: 1-99 in this century, 0 and below in the next one. A
 // longer year is not understood and gives 1/1/2001.
-void ApplyYearRule(int* day, int* month, int* year)
+void ApplyYearRule(int date[3])
 {
-    if (*year > 99) {
-        *day = 1;
-        *month = 1;
-        *year = 2001;
+    if (date[2] > 99) {
+        date[0] = 1;
+        date[1] = 1;
+        date[2] = 2001;
     } else {
-        *year += *year >= 1 ? 2000 : 2100;
+        date[2] += date[2] >= 1 ? 2000 : 2100;
     }
 }
 
@@ -300,29 +299,9 @@ bool DataloggerOrvane::GetDateTime(int* day, int* month, int* year, int* hour, i
         return false;
     // A reading that cannot exist fails rather than reaching the clock dialog.
     std::string reply;
-    int v[3];
-    bool dateOk = ExecCommand(W_DATE, "", &reply, true);
-    if (dateOk) {
-        ReadNumberTriple(reply, v);
-        ApplyYearRule(&v[0], &v[1], &v[2]);
-        dateOk = ValidDate(v[0], v[1], v[2]);
-        if (dateOk) {
-            *day = v[0];
-            *month = v[1];
-            *year = v[2];
-        }
-    }
+    const bool dateOk = ExecCommand(W_DATE, "", &reply, true) && ReadDateReply(reply, ApplyYearRule, day, month, year);
     // The time is asked for even when the date failed.
-    bool timeOk = ExecCommand(W_TIME, "", &reply, true);
-    if (timeOk) {
-        ReadNumberTriple(reply, v);
-        timeOk = ValidTime(v[0], v[1], v[2]);
-        if (timeOk) {
-            *hour = v[0];
-            *minute = v[1];
-            *second = v[2];
-        }
-    }
+    const bool timeOk = ExecCommand(W_TIME, "", &reply, true) && ReadTimeReply(reply, hour, minute, second);
     return dateOk && timeOk;
 }
 

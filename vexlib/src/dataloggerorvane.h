@@ -90,7 +90,7 @@ private:
 
     // Reads without waiting, at most `wanted()` bytes a time, until it returns 0 or less.
     // `beforeRead` runs before every read (fresh after a chunk or at the start) and may stop the
-    // loop. 500 consecutive empty reads, 10 ms apart, give up.
+    // loop. MAX_EMPTY_POLLS consecutive empty reads give up.
     PollEnd PollStream(const std::function<int()>& wanted, const std::function<void(const char*, int)>& feed,
                        const std::function<bool(bool fresh)>& beforeRead = nullptr);
     // Reads byte by byte up to `end`, which is not copied; every other byte goes to out (when
@@ -108,7 +108,6 @@ private:
     // One command of the mode's prompt with a trimmed reply.
     bool Command(char mode, int word, const std::string& args, std::string* reply);
     bool WaitForUploadHandshake();
-    bool TerminalCopy(int tolerance, OutStreamInterface* out);
 
     ComInterface* m_port;
     bool m_synced = false;

@@ -3,6 +3,7 @@
 
 #include "cominterface.h"
 #include "crc16.h"
+#include "dataloggerlines.h"
 #include "orvanebinparser.h"
 #include "streams.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 const int kChunk = 100;
 const int kProgramChunk = 20;
-const int kUploadChunk = 10;
-const int kUploadPauseMs = 10;
-const int kMaxEmptyPolls = 500;
-const int kPollPauseMs = 10;
 const unsigned char kProgramMark = 0x54;
 const int kProgramHeader = 10;
 const char kNoProgram = 0x00;
@@ -33,7 +30,7 @@ DataloggerOrvane::PollEnd DataloggerOrvane::PollStream(const std::function<int()
                                                        const std::function<bool(bool fresh)>& beforeRead)
 {
     char buf[kChunk];
-    for (int idle = 0; idle < kMaxEmptyPolls;) {
+    for (int idle = 0; idle < MAX_EMPTY_POLLS;) {
         const int want = wanted();
         if (want <= 0)
             return POLL_DONE;
@@ -43,7 +40,7 @@ DataloggerOrvane::PollEnd DataloggerOrvane::PollStream(const std::function<int()
         if (n < 0)
             return POLL_ERROR;
         if (n == 0) {
-            m_port->Sleep(kPollPauseMs);
+            m_port->Sleep(POLL_PAUSE_MS);
             ++idle;
             continue;
         }
@@ -140,13 +137,7 @@ bool DataloggerOrvane::RetrieveProgram(OutStreamInterface* out, int* status)
                    crc.UpdateBlock(reinterpret_cast<const unsigned char*>(data), static_cast<unsigned>(n));
                    remaining -= n;
                });
-    if (remaining != 0)
-        return false;
-    unsigned char check[2];
-    if (m_port->Readv(reinterpret_cast<char*>(check), 2) != 2)
-        return false;
-    crc.UpdateBlock(check, 2);
-    if (crc.crc != 0)
+    if (remaining != 0 || !CrcTrailerChecks(m_port, crc))
         return false;
     *status = DOWNLOAD_OK;
     return true;
@@ -177,44 +168,11 @@ bool DataloggerOrvane::SendProgram(InStreamInterface* in, int* status)
     if (!WaitForUploadHandshake())
         return false;
     m_port->Writev(&kHandshake, 1);
-    Crc16 crc;
-    char buf[kUploadChunk];
-    int n;
-    while ((n = in->Read(buf, kUploadChunk)) > 0) {
-        crc.UpdateBlock(reinterpret_cast<const unsigned char*>(buf), static_cast<unsigned>(n));
-        m_port->Writev(buf, n);
-        m_port->Sleep(kUploadPauseMs);
-    }
-    const char high = static_cast<char>(crc.crc >> 8);
-    const char low = static_cast<char>(crc.crc & 0xFF);
-    m_port->Writev(&high, 1);
-    m_port->Writev(&low, 1);
+    SendImageWithCrc(m_port, in);
     std::string reply;
     if (ReadReply(&reply, true, 1) && reply.size() == 1 && reply[0] >= '0' && reply[0] <= '4')
         *status = reply[0] - '0';
     return *status == UPLOAD_ACCEPTED;
-}
-
-bool DataloggerOrvane::TerminalCopy(int tolerance, OutStreamInterface* out)
-{
-    int timeouts = 0;
-    for (;;) {
-        char c;
-        const int n = m_port->Readv(&c, 1);
-        if (n < 0)
-            break;
-        if (n == 0) {
-            if (++timeouts > tolerance)
-                break;
-            continue;
-        }
-        out->Write(&c, 1);
-        // A prompt that comes only after `tolerance` timeouts still counts as too late.
-        if (c == s_terminalPrompt)
-            break;
-        timeouts = 0;
-    }
-    return timeouts < tolerance;
 }
 
 bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterface* out)
@@ -246,7 +204,7 @@ bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterfac
     std::string reply;
     if (!ExecCommand(W_VERBOSE, "ON", &reply, false) || !SendLine(line))
         return false;
-    const bool copied = TerminalCopy(tolerance, out);
+    const bool copied = CopyTerminalReply(m_port, prompt, tolerance, out);
     DrainInput();
     return ExecCommand(W_VERBOSE, "OFF", &reply, false) && copied;
 }

@@ -18,15 +18,10 @@ const char kLf = '\n';
 const char kEsc = 0x1B;
 const int kTrimReply = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 const char kNoValue[] = "---";
-// Bulk transfers give up after this many empty non-blocking reads, kPollPauseMs apart.
-const int kMaxEmptyPolls = 500;
-const int kPollPauseMs = 10;
 const int kSyncBursts = 3;
 const int kConnectChecks = 4;
-// The terminal's copy ends at the fourth empty read in a row; more than two right before the
-// prompt make the command a failure.
-const int kTerminalEmptyReads = 4;
-const int kTerminalSlowPrompt = 2;
+// Empty reads in a row that the terminal's copy still waits through.
+const int kTerminalTolerance = 3;
 
 const char* const kWords[] = {"INPUTVAL", "INPUTNAME", "INPUTUNIT", "NINPUTS", "DATE",    "TIME",
                               "ECHO",     "RESET",     "PROGSTAT",  "RETRIEVE", "VERBOSE", "ERASE",
@@ -35,6 +30,13 @@ const char* const kWords[] = {"INPUTVAL", "INPUTNAME", "INPUTUNIT", "NINPUTS", "
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// A two-digit year: 80 to 99 in the last century, below 80 in this one.
+void CompleteYear(int date[3])
+{
+    if (date[2] < 100)
+        date[2] += date[2] < 80 ? 2000 : 1900;
 }
 
 } // namespace
@@ -211,29 +213,9 @@ bool DataloggerSelvio::GetDateTime(int* day, int* month, int* year, int* hour, i
         return false;
     // A reply out of range is refused rather than passed on as a date that cannot exist.
     std::string reply;
-    int v[3];
-    bool dateOk = ExecCommand(WORD_DATE, "", &reply, true);
-    if (dateOk) {
-        ReadNumberTriple(reply, v);
-        if (v[2] < 100)
-            v[2] += v[2] < 80 ? 2000 : 1900;
-        dateOk = ValidDate(v[0], v[1], v[2]);
-        if (dateOk) {
-            *day = v[0];
-            *month = v[1];
-            *year = v[2];
-        }
-    }
-    bool timeOk = ExecCommand(WORD_TIME, "", &reply, true);
-    if (timeOk) {
-        ReadNumberTriple(reply, v);
-        timeOk = ValidTime(v[0], v[1], v[2]);
-        if (timeOk) {
-            *hour = v[0];
-            *minute = v[1];
-            *second = v[2];
-        }
-    }
+    const bool dateOk =
+        ExecCommand(WORD_DATE, "", &reply, true) && ReadDateReply(reply, CompleteYear, day, month, year);
+    const bool timeOk = ExecCommand(WORD_TIME, "", &reply, true) && ReadTimeReply(reply, hour, minute, second);
     return dateOk && timeOk;
 }
 
@@ -321,24 +303,24 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
         return false;
     DrainInput();
     SendLine(all ? "RETRIEVE ALL" : "RETRIEVE");
-    ReleasePtr<SelvioParserForEofDetection> detector(new SelvioParserForEofDetection);
+    SelvioParserForEofDetection detector;
     char buf[100];
-    for (int empty = 0; !detector->m_eof && empty < kMaxEmptyPolls;) {
+    for (int empty = 0; !detector.m_eof && empty < MAX_EMPTY_POLLS;) {
         if (m_abort)
             m_port->Write(&kEsc, 1);
         int n = m_port->Read(buf, sizeof buf);
         if (n < 0)
             return false;
         if (n == 0) {
-            m_port->Sleep(kPollPauseMs);
+            m_port->Sleep(POLL_PAUSE_MS);
             ++empty;
             continue;
         }
         sink->Write(buf, n);
-        detector->Write(buf, n);
+        detector.Write(buf, n);
         empty = 0;
     }
-    return detector->m_eof;
+    return detector.m_eof;
 }
 
 bool DataloggerSelvio::ReadLength(unsigned* length)
@@ -374,10 +356,10 @@ bool DataloggerSelvio::RetrieveProgram(OutStreamInterface* out, int* status)
     }
     Crc16 crc;
     unsigned char buf[20];
-    for (int empty = 0; remaining > 0 && empty < kMaxEmptyPolls;) {
+    for (int empty = 0; remaining > 0 && empty < MAX_EMPTY_POLLS;) {
         int n = m_port->Read(reinterpret_cast<char*>(buf), static_cast<int>(std::min<unsigned>(sizeof buf, remaining)));
         if (n <= 0) {
-            m_port->Sleep(kPollPauseMs);
+            m_port->Sleep(POLL_PAUSE_MS);
             ++empty;
             continue;
         }
@@ -386,13 +368,7 @@ bool DataloggerSelvio::RetrieveProgram(OutStreamInterface* out, int* status)
         remaining -= n;
         empty = 0;
     }
-    if (remaining > 0)
-        return false;
-    unsigned char check[2];
-    if (m_port->Readv(reinterpret_cast<char*>(check), 2) < 2)
-        return false;
-    crc.UpdateBlock(check, 2);
-    if (crc.crc != 0)
+    if (remaining > 0 || !CrcTrailerChecks(m_port, crc))
         return false;
     *status = DOWNLOAD_OK;
     return true;
@@ -404,16 +380,7 @@ bool DataloggerSelvio::SendProgram(InStreamInterface* in, int* status)
     if (!CheckPrompt(kPrompt))
         return false;
     SendLine("LOADP");
-    Crc16 crc;
-    unsigned char buf[10];
-    for (int n; (n = in->Read(buf, sizeof buf)) > 0;) {
-        crc.UpdateBlock(buf, n);
-        m_port->Writev(reinterpret_cast<const char*>(buf), n);
-        m_port->Sleep(kPollPauseMs);
-    }
-    const char high = static_cast<char>(crc.crc >> 8), low = static_cast<char>(crc.crc & 0xFF);
-    m_port->Writev(&high, 1);
-    m_port->Writev(&low, 1);
+    SendImageWithCrc(m_port, in);
     std::string reply;
     ReadReply(&reply, true, 0);
     if (reply == "0") {
@@ -440,23 +407,9 @@ bool DataloggerSelvio::ExecuteCommand(const std::string& text, OutStreamInterfac
     DrainInput();
     if (!SendLine(line))
         return false;
-    int empty = 0;
-    bool prompt = false;
-    while (empty < kTerminalEmptyReads) {
-        char c = 0;
-        if (m_port->Readv(&c, 1) != 1) {
-            ++empty;
-            continue;
-        }
-        out->Write(&c, 1);
-        if (c == kPrompt) {
-            prompt = true;
-            break;
-        }
-        empty = 0;
-    }
+    const bool copied = CopyTerminalReply(m_port, kPrompt, kTerminalTolerance, out);
     if (!SendLine("VERBOSE OFF"))
         return false;
     DrainInput();
-    return prompt && empty <= kTerminalSlowPrompt;
+    return copied;
 }

@@ -12,10 +12,9 @@ class LineOutput
 {
 public:
     void SetBaud(int baud) { m_baud = baud; }
-    int GetBaud() const { return m_baud; }
 
     // Queues bytes that start out at `start` or when the line is free, whichever is later.
-    // Returns an id for Sent and Cut.
+    // Returns an id for Arrived and Cut.
     int64_t Push(const std::string& bytes, SimTime start);
     // Moves at most len bytes that have arrived by `now` into buf.
     int Take(char* buf, int len, SimTime now);

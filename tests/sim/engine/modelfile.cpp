@@ -94,6 +94,29 @@ bool ApplyFaultLine(const ModelLine& line, StationFaults* faults, bool* taken, s
     return true;
 }
 
+bool ParseModelText(const std::string& text, const std::string& dir, std::vector<ModelLine>* lines,
+                    std::string* error)
+{
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        ModelLine line;
+        line.number = number;
+        line.dir = dir;
+        std::vector<std::string> words;
+        if (!SplitLine(raw, &words)) {
+            *error = ModelError(line, "a quote is not closed");
+            return false;
+        }
+        if (words.empty())
+            continue;
+        line.key = words[0];
+        line.args.assign(words.begin() + 1, words.end());
+        lines->push_back(line);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ModelError(const ModelLine& line, const std::string& message)
@@ -115,29 +138,6 @@ bool ParseWholeNumber(const std::string& text, int64_t* value)
         v = v * 10 + (text[i] - '0');
     }
     *value = text[0] == '-' ? -v : v;
-    return true;
-}
-
-bool ParseModelText(const std::string& text, const std::string& dir, std::vector<ModelLine>* lines,
-                    std::string* error)
-{
-    std::istringstream in(text);
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        ModelLine line;
-        line.number = number;
-        line.dir = dir;
-        std::vector<std::string> words;
-        if (!SplitLine(raw, &words)) {
-            *error = ModelError(line, "a quote is not closed");
-            return false;
-        }
-        if (words.empty())
-            continue;
-        line.key = words[0];
-        line.args.assign(words.begin() + 1, words.end());
-        lines->push_back(line);
-    }
     return true;
 }
 

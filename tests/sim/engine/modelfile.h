@@ -18,8 +18,6 @@ struct ModelLine
     std::string dir; // the model file's folder, for file names in arguments
 };
 
-bool ParseModelText(const std::string& text, const std::string& dir, std::vector<ModelLine>* lines,
-                    std::string* error);
 // Whole decimal numbers only.
 bool ParseWholeNumber(const std::string& text, int64_t* value);
 // "line N: message" for a line that could not be taken.

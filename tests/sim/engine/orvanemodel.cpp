@@ -7,14 +7,8 @@
 
 namespace {
 
-const uint32_t kMissingValueBits = 0x7FC00000; // a quiet NaN
 const char kProgramMark = 0x54;
 const char kErasedPage = '\xFF';
-
-uint32_t ValueBits(const std::optional<float>& v)
-{
-    return v ? streams::FloatBits(*v) : kMissingValueBits;
-}
 
 std::string Text(const Bytes& b)
 {
@@ -105,9 +99,7 @@ std::string CalibrationBlock(const CalibrationData& data)
 
 bool ReadCalibrationPacket(const std::string& packet, int* node, int* channel, CalibrationData* data)
 {
-    Crc16 crc;
-    crc.UpdateBlock(reinterpret_cast<const unsigned char*>(packet.data()), static_cast<unsigned>(packet.size()));
-    if (packet.size() != 54 || crc.crc != 0)
+    if (packet.size() != 54 || !CrcChecks(packet))
         return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(packet.data());
     CalibrationData d;

@@ -1,6 +1,5 @@
 #include "orvanestation.h"
 
-#include "crc16.h"
 #include "modelfile.h"
 #include "simstation.h"
 #include "streambuilders.h"
@@ -284,10 +283,9 @@ void OrvaneStation::Upload(SimStation& station, const std::string& bytes)
     }
     m_raw = Raw::None;
     std::string image = m_upload + bytes;
-    Crc16 crc;
-    crc.UpdateBlock(reinterpret_cast<const unsigned char*>(image.data()), static_cast<unsigned>(image.size()));
+    const bool checks = CrcChecks(image);
     image.resize(image.size() - 2);
-    if (crc.crc != 0) {
+    if (!checks) {
         station.Answer("LOADP", kUploadCrcError);
     } else if (image.size() > m_model.programCapacity) {
         station.Answer("LOADP", kUploadTooLarge);

@@ -1,17 +1,6 @@
 #include "selviomodel.h"
 
-#include <cstring>
-
-namespace {
-
-void PutItem(std::string* out, char code, uint32_t bits)
-{
-    *out += code;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        *out += static_cast<char>((bits >> shift) & 0xFF);
-}
-
-} // namespace
+#include "streambuilders.h"
 
 int64_t SelvioSeconds(const CivilTime& t)
 {
@@ -25,13 +14,8 @@ void AddGeneratedRecords(SelvioModel* model, size_t count, int64_t interval, con
 
 std::string EncodeSelvioRecord(const SelvioRecord& record)
 {
-    std::string out(1, '\x02');
-    PutItem(&out, '\x00', static_cast<uint32_t>(record.time));
-    for (const std::optional<float>& v : record.values) {
-        uint32_t bits = 0x7FC00000; // a quiet NaN marks a missing value
-        if (v)
-            std::memcpy(&bits, &*v, sizeof bits);
-        PutItem(&out, '\x01', bits);
-    }
+    std::string out = "\x02" + streams::SelvioTimestamp(static_cast<uint32_t>(record.time));
+    for (const std::optional<float>& v : record.values)
+        out += streams::SelvioValueBits(ValueBits(v));
     return out;
 }

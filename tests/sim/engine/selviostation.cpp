@@ -1,6 +1,5 @@
 #include "selviostation.h"
 
-#include "crc16.h"
 #include "modelfile.h"
 #include "simstation.h"
 
@@ -90,9 +89,7 @@ void SelvioStation::SendProgramImage(SimStation& station)
 
 void SelvioStation::OnRawBytes(SimStation& station, const std::string& bytes)
 {
-    Crc16 crc;
-    crc.UpdateBlock(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
-    if (crc.crc != 0) {
+    if (!CrcChecks(bytes)) {
         station.Answer("LOADP", kUploadCrcError);
         return;
     }

@@ -28,7 +28,6 @@ public:
 
     StationFaults& Faults() { return m_faults; }
     void SetBaud(int baud) { m_line.SetBaud(baud); }
-    int GetBaud() const { return m_line.GetBaud(); }
     StationProtocol& Protocol() { return *m_protocol; }
     const Transcript& GetTranscript() const { return m_transcript; }
 

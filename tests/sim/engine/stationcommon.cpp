@@ -2,6 +2,7 @@
 
 #include "crc16.h"
 #include "modelfile.h"
+#include "streambuilders.h"
 
 #include <cstdio>
 #include <locale>
@@ -9,6 +10,7 @@
 
 namespace {
 const char kNoValue[] = "---";
+const uint32_t kMissingValueBits = 0x7FC00000; // a quiet NaN
 } // namespace
 
 const char kStationRefused[] = "ERROR";
@@ -50,6 +52,18 @@ std::string WithCrc(const std::string& bytes)
     Crc16 crc;
     crc.UpdateBlock(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
     return bytes + static_cast<char>(crc.crc >> 8) + static_cast<char>(crc.crc & 0xFF);
+}
+
+bool CrcChecks(const std::string& bytes)
+{
+    Crc16 crc;
+    crc.UpdateBlock(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+    return crc.crc == 0;
+}
+
+uint32_t ValueBits(const std::optional<float>& v)
+{
+    return v ? streams::FloatBits(*v) : kMissingValueBits;
 }
 
 bool InputAnswer(const std::vector<StationInput>& inputs, const std::string& word, const std::string& args,

@@ -25,6 +25,10 @@ bool ParseIndex(const std::string& text, size_t count, size_t* index);
 bool ParseOnOff(const std::string& text, bool* on);
 // The bytes followed by their CRC-16, high byte first.
 std::string WithCrc(const std::string& bytes);
+// Whether the bytes end with a CRC-16 of what comes before it that checks.
+bool CrcChecks(const std::string& bytes);
+// A value's bits as records carry them; a quiet NaN marks a missing one.
+uint32_t ValueBits(const std::optional<float>& v);
 
 // INPUTVAL, INPUTNAME and INPUTUNIT: one input (args its number) or, without args, all of them
 // on lines of their own. A missing value reads "---" alone and listNoValue in a list.

@@ -116,7 +116,7 @@ void StationServer::Run()
     }
 }
 
-bool StationServer::Pump(int fd)
+void StationServer::Pump(int fd)
 {
     std::string out; // taken from the station, not yet written
     char buf[65536];
@@ -129,11 +129,11 @@ bool StationServer::Pump(int fd)
             timeout = static_cast<int>(std::min<SimTime>(kIdlePollMs, std::max<SimTime>(0, (next - Now() + 999) / 1000)));
         pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (out.empty() ? 0 : POLLOUT)), 0}, {m_wake[0], POLLIN, 0}};
         if (poll(fds, 2, timeout) < 0 && errno != EINTR)
-            return true;
+            return;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             ssize_t n = read(fd, buf, sizeof buf);
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-                return true;
+                return;
             if (n > 0)
                 With([&](SimStation& s) { s.Receive(buf, static_cast<int>(n), Now()); });
         }
@@ -148,13 +148,12 @@ bool StationServer::Pump(int fd)
             ssize_t n = m_pty ? write(fd, out.data(), out.size()) : send(fd, out.data(), out.size(), MSG_NOSIGNAL);
             if (n <= 0) {
                 if (n < 0 && errno != EAGAIN && errno != EINTR)
-                    return true;
+                    return;
                 break;
             }
             out.erase(0, n);
         }
         if (dropped && out.empty())
-            return false;
+            return;
     }
-    return false;
 }

@@ -39,8 +39,8 @@ public:
 
 private:
     void Run();
-    // Moves bytes both ways until the peer goes, the link drops or Stop; true when the peer went.
-    bool Pump(int fd);
+    // Moves bytes both ways until the peer goes, the link drops or Stop.
+    void Pump(int fd);
     SimTime Now() const;
 
     SimStation& m_station;
