@@ -156,6 +156,8 @@ bool FakeOrvane::GetNodeList(std::vector<int>* nodes)
 
 int FakeFile::Write(const void* data, int size)
 {
+    if (size <= 0)
+        return 0;
     const size_t n = std::min(static_cast<size_t>(size), room - std::min(room, text.size()));
     text.append(static_cast<const char*>(data), n);
     return static_cast<int>(n);
