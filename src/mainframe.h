@@ -84,6 +84,10 @@ protected:
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;
+    void OnRecuperarDatos(wxCommandEvent& event) override;
+    void OnVolcarMemoria(wxCommandEvent& event) override;
+    void OnEnviarPrograma(wxCommandEvent& event) override;
+    void OnRecuperarPrograma(wxCommandEvent& event) override;
     void OnDataloggerNV500(wxCommandEvent& event) override;
     void OnDataloggerSelvio(wxCommandEvent& event) override;
 
@@ -97,6 +101,9 @@ private:
     void OpenTerminal();
     void Disconnect();
     bool PortInUse() const;
+    // Runs the data-retrieval dialog for the records (new or all) or the memory dump, and logs
+    // what came of it.
+    void RunRetrieval(bool newOnly, bool dump);
 
     int m_requestsRunning;
 
