@@ -28,13 +28,13 @@ struct RetrievalTexts
 const RetrievalTexts kRecords = {L"Recuperando datos",
                                  FILE_RETRIEVE,
                                  L"Recepción terminada correctamente",
-                                 L"Recepción terminada con %ld errores",
+                                 L"Recepción terminada con errores (%ld)",
                                  L"ERROR en recepción",
                                  L"Recepción abortada"};
 const RetrievalTexts kDump = {L"Volcando memoria",
                               FILE_DUMP,
                               L"Volcado terminado correctamente",
-                              L"Volcado terminado con %ld errores",
+                              L"Volcado terminado con errores (%ld)",
                               L"ERROR en volcado",
                               L"Volcado abortado"};
 
