@@ -63,6 +63,7 @@ TEST_F(FakeTransfers, TheCountTakesEveryLineAlsoWhenTheViewDropsText)
             if ((*it)->GetLabel() == "Registros recibidos:")
                 shown = (*++it)->GetLabel();
         }
+        dialog->GetEventHandler()->ProcessEvent(click); // left with the view hidden
         dialog->Close();
     });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
