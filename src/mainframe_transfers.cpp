@@ -103,11 +103,6 @@ void MainFrame::OnEnviarPrograma(wxCommandEvent&)
     }
     if (file.empty() || !wxFileExists(file))
         return;
-    // An image that cannot be read would go out empty and replace the station's program.
-    if (!wxFile::Access(file, wxFile::read)) {
-        Log("No se puede leer el fichero " + file, true);
-        return;
-    }
     DlgEnviarPrograma* dialog =
         new DlgEnviarPrograma(this, wxID_ANY, m_manager, file, wxDefaultPosition, wxDefaultSize);
     if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR)

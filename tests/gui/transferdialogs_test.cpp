@@ -119,6 +119,16 @@ TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
     }
 }
 
+// A program file that is not there: nothing opens, nothing is sent, nothing is logged.
+TEST_F(FakeTransfers, NoSendOfAMissingProgramFile)
+{
+    SetDefaultFile("def_loadp", "loadp_file", File("borrado.bin"));
+    const wxString before = Messages();
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    EXPECT_EQ(Messages(), before);
+    EXPECT_EQ(m_driver.Calls(), std::vector<std::string>{"Connect()"});
+}
+
 TEST_F(FakeTransfers, TheByteCounterNeverPushesTheGaugeBeyondItsRange)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "counter");
