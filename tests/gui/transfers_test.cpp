@@ -270,6 +270,31 @@ TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
     }
 }
 
+// "&Salir" while the retrieval still waits behind another request: the driver clears its abort
+// when the retrieval starts, so the dialog says it again until the station stops.
+TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    link.Server().With([](SimStation& s) {
+        s.SetBaud(9600);
+        s.Faults().latency = SimMs(300);
+        return 0;
+    });
+    ASSERT_TRUE(m_frame->m_manager->GetDateTime(m_frame));
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        Click(dialog, ID_CANCELAR);
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+    EXPECT_LT(ReadFile(File("data.temp")).size(), expected.size() / 2);
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+}
+
 TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
 {
     StationLink link(EQUIPO_ORVANE);
