@@ -167,6 +167,9 @@ void PanelConfigCanales::RefreshCanalLogicoList()
         m_lista->SetItem(row, 2, canal && nodo ? wxString::Format("Nodo: %05d Canal: %d", nodo->m_id, canal->m_numero)
                                                : wxString("<no conectado>"));
     }
+    // Whole names and connections, never cut.
+    for (int column : {1, 2})
+        m_lista->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
 }
 
 bool PanelConfigCanales::IsCanalItem(const wxTreeItemId& item) const

@@ -13,9 +13,19 @@
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+
 namespace {
 
 const int kSashPosition = 400;
+
+// A button at least width pixels wide, and wider when its label needs it (fonts differ).
+wxButton* TextButton(wxWindow* parent, wxWindowID id, const wxString& label, int width)
+{
+    wxButton* button = new wxButton(parent, id, label);
+    button->SetMinSize(wxSize(std::max(width, button->GetBestSize().x), -1));
+    return button;
+}
 
 wxBitmapButton* PictureButton(wxWindow* parent, wxWindowID id, const char* const* xpm)
 {
@@ -69,21 +79,18 @@ PanelConfigCanalesGui::PanelConfigCanalesGui(wxWindow* parent, wxWindowID id, co
 
     wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     wxGridSizer* grid = new wxGridSizer(2, 2, 0, 0);
-    const wxSize wide(100, -1);
-    m_btnConectar = new wxButton(m_panelCanales, ID_CONEXION_DIRECTA, "Conectar", wxDefaultPosition, wide);
+    m_btnConectar = TextButton(m_panelCanales, ID_CONEXION_DIRECTA, "Conectar", 100);
     m_btnConectar->SetToolTip(L"Conecta el f\u00EDsico y l\u00F3gico seleccionados");
-    m_btnAutoConectar = new wxButton(m_panelCanales, ID_AUTO_CONECTAR, "Auto Conectar", wxDefaultPosition, wide);
-    m_btnDesconectar = new wxButton(m_panelCanales, ID_DESCONECTAR, "Desconectar", wxDefaultPosition, wide);
-    m_btnDesconectarTodo = new wxButton(m_panelCanales, ID_DESCONECTAR_TODO, "Desconectar Todo",
-                                        wxDefaultPosition, wide);
+    m_btnAutoConectar = TextButton(m_panelCanales, ID_AUTO_CONECTAR, "Auto Conectar", 100);
+    m_btnDesconectar = TextButton(m_panelCanales, ID_DESCONECTAR, "Desconectar", 100);
+    m_btnDesconectarTodo = TextButton(m_panelCanales, ID_DESCONECTAR_TODO, "Desconectar Todo", 100);
     for (wxButton* b : {m_btnConectar, m_btnAutoConectar, m_btnDesconectar, m_btnDesconectarTodo})
         grid->Add(b, 0, wxALL, 5);
     buttonRow->Add(grid, 0, wxEXPAND, 5);
     buttonRow->AddStretchSpacer();
-    const wxSize narrow(70, -1);
-    m_btnProgramar = new wxButton(m_panelCanales, ID_PROGRAMAR, "Programar", wxDefaultPosition, narrow);
+    m_btnProgramar = TextButton(m_panelCanales, ID_PROGRAMAR, "Programar", 70);
     buttonRow->Add(m_btnProgramar, 0, wxALIGN_BOTTOM | wxALL, 5);
-    m_btnSalir = new wxButton(m_panelCanales, ID_SALIR, "Salir", wxDefaultPosition, narrow);
+    m_btnSalir = TextButton(m_panelCanales, ID_SALIR, "Salir", 70);
     buttonRow->Add(m_btnSalir, 0, wxALIGN_BOTTOM | wxALL, 5);
     right->Add(buttonRow, 0, wxEXPAND, 5);
     m_panelCanales->SetSizer(right);
