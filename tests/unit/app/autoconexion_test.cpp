@@ -11,7 +11,7 @@
 
 namespace {
 
-struct NodeSpec
+struct NodeCase
 {
     std::string name;
     std::vector<std::string> channels;
@@ -19,22 +19,22 @@ struct NodeSpec
 };
 
 // The network of the examples: nodes 'Termo' and 'Tension'.
-const std::vector<NodeSpec> kTermoTension = {
+const std::vector<NodeCase> kTermoTension = {
     {"Termo", {"Temperatura aire", "Humedad Relativa"}},
     {"Tension", {"Aire"}},
 };
 
-void Build(DatosRed& red, const std::vector<NodeSpec>& nodes, const std::vector<std::string>& logical)
+void Build(DatosRed& red, const std::vector<NodeCase>& nodes, const std::vector<std::string>& logical)
 {
     red.BeginConstruction();
-    for (const NodeSpec& spec : nodes) {
+    for (const NodeCase& node : nodes) {
         NodeInfo info;
-        info.m_name = spec.name;
-        info.m_numChannels = spec.announced < 0 ? static_cast<int>(spec.channels.size()) : spec.announced;
+        info.m_name = node.name;
+        info.m_numChannels = node.announced < 0 ? static_cast<int>(node.channels.size()) : node.announced;
         boost::shared_ptr<Nodo> nodo = red.AddNodo(info);
-        for (size_t k = 0; k < spec.channels.size(); ++k) {
+        for (size_t k = 0; k < node.channels.size(); ++k) {
             ChannelInfo channel;
-            channel.m_name = spec.channels[k];
+            channel.m_name = node.channels[k];
             channel.m_channel = static_cast<int>(k);
             channel.m_logicalChannel = -1;
             red.AddCanalFisico(nodo, channel);
@@ -65,7 +65,7 @@ TEST(AutoConnect, ByName)
     struct Case
     {
         const char* name;
-        std::vector<NodeSpec> nodes;
+        std::vector<NodeCase> nodes;
         std::vector<std::string> logical;
         std::vector<std::string> links;
     } cases[] = {

@@ -15,26 +15,26 @@ namespace {
 
 // A node of a retrieved network: its name (its channels are named name + number), the count its
 // record announces, and each channel record's logical index.
-struct NodeSpec
+struct NodeCase
 {
     std::string name;
     int announced;
     std::vector<int> claims;
 };
 
-void Retrieve(DatosRed& red, const std::vector<NodeSpec>& nodes)
+void Retrieve(DatosRed& red, const std::vector<NodeCase>& nodes)
 {
     red.BeginConstruction();
-    for (const NodeSpec& spec : nodes) {
+    for (const NodeCase& node : nodes) {
         NodeInfo info;
-        info.m_name = spec.name;
-        info.m_numChannels = spec.announced;
+        info.m_name = node.name;
+        info.m_numChannels = node.announced;
         boost::shared_ptr<Nodo> nodo = red.AddNodo(info);
-        for (size_t k = 0; k < spec.claims.size(); ++k) {
+        for (size_t k = 0; k < node.claims.size(); ++k) {
             ChannelInfo channel;
-            channel.m_name = spec.name + std::to_string(k);
+            channel.m_name = node.name + std::to_string(k);
             channel.m_channel = static_cast<int>(k);
-            channel.m_logicalChannel = spec.claims[k];
+            channel.m_logicalChannel = node.claims[k];
             red.AddCanalFisico(nodo, channel);
         }
     }
@@ -138,7 +138,7 @@ TEST_F(NetworkModel, LinksFromRetrievedIndexes)
     struct Case
     {
         const char* name;
-        std::vector<NodeSpec> nodes;
+        std::vector<NodeCase> nodes;
         int logical;
         std::string links;
         std::string claims;
