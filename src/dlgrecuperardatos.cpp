@@ -98,8 +98,9 @@ bool DlgRecuperarDatos::EndTransfer()
 {
     EndProcessing();
     m_progreso->Show();
-    // A file that lost records makes the transfer a failure, whatever the user did meanwhile.
-    if (m_file->Failed()) {
+    // What came is on the disk whatever follows. A file that lost records makes the transfer a
+    // failure, whatever the user did meanwhile.
+    if (!m_file->Flush()) {
         RequestClose(RESULT_ERROR);
         return true;
     }
