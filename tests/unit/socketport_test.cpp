@@ -1,3 +1,4 @@
+#include "abortedtransfer.h"
 #include "fastclock.h"
 #include "loopbackserver.h"
 #include "socketport.h"
@@ -204,48 +205,20 @@ TEST_F(SocketPortTest, AbortEndsAConnectInProgress)
 
 TEST_F(SocketPortTest, AbortEndsTheWaitInProgressOrTheNextOneOnly)
 {
-    const int total = 8 << 20; // more than both socket buffers hold: a write of it has to wait
-    const std::string block(static_cast<size_t>(total), 'w');
-    struct Case { const char* name; bool read; bool beforeTheWait; };
-    const Case cases[] = {
-        {"Readv, abort during the wait", true, false},
-        {"Readv, abort before the wait", true, true},
-        {"Writev, abort during the wait", false, false},
-        {"Writev, abort before the wait", false, true},
-    };
-    for (const Case& c : cases) {
+    for (const AbortedTransferCase& c : AbortedTransferCases()) {
         SCOPED_TRACE(c.name);
         LoopbackServer server(4096);
         server.Accept().Hold().Send("late").Start();
         FastClock real(1); // the 3000 ms limit in real time: the abort must cut it short
         SocketPort port("127.0.0.1", server.Port(), real);
         ASSERT_EQ(port.Open(), 0);
-        char buf[4];
-        auto wait = [&] { return c.read ? port.Readv(buf, 4) : port.Writev(block.data(), total); };
-        std::thread user;
-        if (c.beforeTheWait)
-            port.Abort();
+        long long waitedMs = 0;
+        const int moved = AbortedTransfer(port, c, &waitedMs);
+        EXPECT_LT(waitedMs, 2000) << "the abort did not end the wait";
+        EXPECT_LT(moved, c.transfer == PortTransfer::Readv ? 1 : kBlockedBytes);
+        if (c.transfer == PortTransfer::Readv)
+            EXPECT_EQ(ReadvOfLateBytes(port, [&server] { server.Resume(); }), 4) << "the abort stayed behind";
         else
-            user = std::thread([&port] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                port.Abort();
-            });
-        const long long start = real.NowMs();
-        const int moved = wait();
-        const long long waited = real.NowMs() - start;
-        if (user.joinable())
-            user.join();
-        EXPECT_LT(waited, 2000) << "the abort did not end the wait";
-        EXPECT_LT(moved, c.read ? 1 : total);
-        if (c.read) {
-            // The abort ended one wait: the next one waits for what comes later.
-            std::thread later([&server] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                server.Resume();
-            });
-            EXPECT_EQ(ReadvText(port, 4), "late") << "the abort stayed behind";
-            later.join();
-        } else
             server.Resume();
         port.Close();
         server.Finish();
