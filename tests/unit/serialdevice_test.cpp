@@ -348,6 +348,12 @@ TEST(SerialDeviceInUse, IsRefusedAndTheHolderKeepsItsLine)
              return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
          },
          false},
+        {"a program that only sets the exclusive mode",
+         [](const std::string& name) {
+             const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+             return fd >= 0 && ioctl(fd, TIOCEXCL) == 0;
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,7 +371,12 @@ TEST(SerialDeviceInUse, IsRefusedAndTheHolderKeepsItsLine)
             if (c.exclusive && getuid() == 0)
                 EXPECT_EQ(Exclusive(pty.SlaveName()), 1);
         }
-        // Once the holder has gone the device opens.
+        // Once the holder has gone the device opens. A serial device forgets the exclusive mode
+        // at its last close; a pseudo-terminal keeps it while its master is open.
+        const int fd = ::open(pty.SlaveName().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ioctl(fd, TIOCNXCL);
+        ::close(fd);
         SerialDevice device;
         EXPECT_EQ(device.OpenDevice(pty.SlaveName(), SerialLine()), 0);
         EXPECT_FALSE(device.InUse());

@@ -125,9 +125,11 @@ int SerialDevice::OpenDevice(const std::string& name, const SerialLine& line)
         m_inUse = errno == EBUSY; // another holder set the exclusive mode
         return -1;
     }
-    // The lock tells a holder apart from a sharer; the exclusive mode is left as the holder set it.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        m_inUse = errno == EWOULDBLOCK;
+    // Root passes another holder's exclusive mode, and a holder may take only the lock or only
+    // the mode: either one turns this open away. The mode is left as the holder set it.
+    int exclusive = 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)) {
+        m_inUse = exclusive || errno == EWOULDBLOCK;
         ::close(fd);
         return -1;
     }
