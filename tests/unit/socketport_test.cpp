@@ -216,10 +216,11 @@ TEST_F(SocketPortTest, AbortEndsTheWaitInProgressOrTheNextOneOnly)
         const int moved = AbortedTransfer(port, c, &waitedMs);
         EXPECT_LT(waitedMs, 2000) << "the abort did not end the wait";
         EXPECT_LT(moved, c.transfer == PortTransfer::Readv ? 1 : kBlockedBytes);
-        if (c.transfer == PortTransfer::Readv)
+        if (c.transfer == PortTransfer::Readv) {
             EXPECT_EQ(ReadvOfLateBytes(port, [&server] { server.Resume(); }), 4) << "the abort stayed behind";
-        else
+        } else {
             server.Resume();
+        }
         port.Close();
         server.Finish();
     }
@@ -311,8 +312,9 @@ TEST_F(SocketPortTest, RetriesAgainstADeadNameServerDoNotPileUpThreads)
         clock.OnSleep([&port] { port.Abort(); }); // the cancel keeps each try short
         EXPECT_EQ(port.Open(), -1);
         clock.OnSleep(nullptr);
-        if (i == 19)
+        if (i == 19) {
             EXPECT_EQ(lookups.Running(), 1);
+        }
     }
     EXPECT_EQ(lookups.Running(), 4);
     EXPECT_LE(ProcessThreads() - before, 4);

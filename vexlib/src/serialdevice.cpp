@@ -126,10 +126,12 @@ int SerialDevice::OpenDevice(const std::string& name, const SerialLine& line)
         return -1;
     }
     // Root passes another holder's exclusive mode, and a holder may take only the lock or only
-    // the mode: either one turns this open away. The mode is left as the holder set it.
+    // the mode: either one turns this open away, and the mode is left as the holder set it. A
+    // device that cannot be locked at all is used without the lock.
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     int exclusive = 0;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)) {
-        m_inUse = exclusive || errno == EWOULDBLOCK;
+    if (locked || (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)) {
+        m_inUse = true;
         ::close(fd);
         return -1;
     }
