@@ -154,8 +154,9 @@ TEST(ComPortAbort, EndsTheWaitInProgressOrTheNextOneOnly)
         const int moved = AbortedTransfer(port, c, &waitedMs);
         EXPECT_LT(waitedMs, 10000) << "the abort did not end the wait";
         EXPECT_LT(moved, c.transfer == PortTransfer::Readv ? 1 : kBlockedBytes);
-        if (c.transfer == PortTransfer::Readv)
+        if (c.transfer == PortTransfer::Readv) {
             EXPECT_EQ(ReadvOfLateBytes(port, [&pty] { pty.WriteMaster("late"); }), 4) << "the abort stayed behind";
+        }
     }
 }
 
