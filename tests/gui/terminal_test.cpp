@@ -1,5 +1,6 @@
 #include "ids.h"
 #include "mainwindow.h"
+#include "stationlink.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -132,6 +133,43 @@ protected:
         return sent;
     }
 };
+
+TEST_F(Terminal, RoundTripWithAStationKeepsTheExactBytesInTerminalTxt)
+{
+    Open();
+    StationLink link(EQUIPO_SELVIO);
+    ShowPage("Terminal");
+    ASSERT_TRUE(link.Connect(*m_frame));
+    // Connecting with the page shown asks for the prompt.
+    ASSERT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue() == "*"; }));
+
+    TypeAndWait("inputname 1");
+    TypeAndWait("inputunit 2");
+    EXPECT_TRUE(Key(WXK_UP));
+    EXPECT_TRUE(Key(WXK_UP));
+    EXPECT_EQ(Shown(), "INPUTNAME 1");
+    PressEnter();
+    ASSERT_TRUE(WaitFor([this] { return Idle(); }));
+    ASSERT_TRUE(WaitFor([this] { return Count(m_frame->m_textRespuesta->GetValue(), "Temperatura aire") == 2; }));
+    const std::vector<std::string> heard = link.Heard().Commands();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "INPUTNAME 1"), 2);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "INPUTUNIT 2"), 1);
+
+    Close();
+    // The start stamp, then each command as sent and the station's answer up to its prompt.
+    const std::string answer1 = "Temperatura aire\r\n*";
+    const std::string answer2 = "%\r\n*";
+    const std::string text = FileText("terminal.txt");
+    const size_t stamp = std::string("05-03-2016 14:07:09").size();
+    EXPECT_TRUE(std::regex_match(text.substr(0, stamp),
+                                 std::regex("[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
+        << text;
+    EXPECT_EQ(text.substr(stamp), "*INPUTNAME 1" + answer1 + "INPUTUNIT 2" + answer2 + "INPUTNAME 1" + answer1);
+    // Those answers are what came over the link.
+    const std::string received = FileText("in.log");
+    EXPECT_NE(received.find(answer1 + "OK\r\n*"), std::string::npos) << received;
+    EXPECT_NE(received.find(answer2 + "OK\r\n*"), std::string::npos) << received;
+}
 
 TEST_F(Terminal, CommandsGoInCapitalsAndTheArrowsRecallTheLastTen)
 {
