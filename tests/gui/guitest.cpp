@@ -224,6 +224,14 @@ void AnswerNextTextDialog(int result, const wxString& value)
     g_textAnswers.push_back({result, value});
 }
 
+void Click(wxWindow* button)
+{
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
 FileDialogSeen LastFileDialog()
 {
     return g_lastFileDialog;

@@ -20,6 +20,9 @@ void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
 
+// A click on a button, as the user makes it.
+void Click(wxWindow* button);
+
 // What the last file dialog asked, as its user saw it.
 struct FileDialogSeen
 {

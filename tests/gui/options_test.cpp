@@ -68,11 +68,7 @@ std::vector<Row> Rows(wxDialog& dialog)
 
 void Click(wxWindow& dialog, int id)
 {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << "button " << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
+    Click(dialog.FindWindow(id));
 }
 
 void Tick(wxCheckBox* check, bool on)

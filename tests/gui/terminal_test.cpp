@@ -52,13 +52,6 @@ private:
 class Terminal : public MainWindow
 {
 protected:
-    void Click(wxWindow* button)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
     // A key pressed in the command line; true when the line did not get it.
     bool Key(int code)
     {
