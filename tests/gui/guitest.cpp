@@ -67,6 +67,19 @@ Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title
     return a;
 }
 
+// Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
+// never ends: act waits until the dialog's own loop runs.
+void ActInsideModalLoop(wxDialog* dialog, wxEventLoopBase* outer,
+                        const std::function<void(wxDialog&)>& act)
+{
+    dialog->CallAfter([dialog, outer, act] {
+        if (dialog->IsModal() && wxEventLoopBase::GetActive() != outer)
+            act(*dialog);
+        else
+            ActInsideModalLoop(dialog, outer, act);
+    });
+}
+
 class AnsweringHook : public wxModalDialogHook
 {
 protected:
@@ -94,7 +107,7 @@ protected:
         if (!g_dialogActs.empty()) {
             std::function<void(wxDialog&)> act = g_dialogActs.front();
             g_dialogActs.pop_front();
-            dialog->CallAfter([dialog, act] { act(*dialog); });
+            ActInsideModalLoop(dialog, wxEventLoopBase::GetActive(), act);
         }
         return wxID_NONE;
     }
