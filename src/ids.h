@@ -16,6 +16,11 @@ enum
     ID_BROWSE_DUMP = 1008,
     ID_ACEPTAR = 1009,
 
+    // Port-settings dialogs.
+    ID_GUARDAR_CONFIGURACION = 1000,
+    ID_DIRECCION_IP = 1001,
+    ID_PUERTO_TCP = 1002,
+
     // Main frame.
     ID_CONEXION_DIRECTA = 1010,
     ID_CONEXION_GSM = 1011,

@@ -111,6 +111,9 @@ protected:
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;
+    void OnConfiguracionPuerto(wxCommandEvent& event) override;
+    void OnConfiguracionModem(wxCommandEvent& event) override;
+    void OnConfiguracionTcpIp(wxCommandEvent& event) override;
     void OnDataloggerNV500(wxCommandEvent& event) override;
     void OnDataloggerSelvio(wxCommandEvent& event) override;
     void OnConfiguracionAplicacion(wxCommandEvent& event) override;

@@ -5,7 +5,10 @@
 #include "configgroup.h"
 #include "dataloggerorvane.h"
 #include "dataloggerselvio.h"
+#include "dlgcomportsettings.h"
+#include "dlgcustommodemsettings.h"
 #include "dlginiciarconexion.h"
+#include "dlgsocketportsettings.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "linksettings.h"
 #include "logcomport.h"
@@ -196,4 +199,25 @@ void MainFrame::OnConexionTcpIp(wxCommandEvent&)
 void MainFrame::OnConexionGprs(wxCommandEvent&)
 {
     OpenConnection(CONEXION_GPRS);
+}
+
+void MainFrame::OnConfiguracionPuerto(wxCommandEvent&)
+{
+    DlgComPortSettings dialog(this, wxID_ANY, L"Configuración " + GetEquipoName(), PORTDLG_LOAD,
+                              GetEquipoName(), GetDefaultSerialSettings());
+    dialog.ShowModal();
+}
+
+void MainFrame::OnConfiguracionModem(wxCommandEvent&)
+{
+    DlgCustomModemSettings dialog(this, wxID_ANY, L"Configuración " + GetEquipoName(), PORTDLG_LOAD,
+                                  GetEquipoName());
+    dialog.ShowModal();
+}
+
+void MainFrame::OnConfiguracionTcpIp(wxCommandEvent&)
+{
+    DlgSocketPortSettings dialog(this, wxID_ANY, L"Configuración " + GetEquipoName(), PORTDLG_LOAD,
+                                 GetEquipoName());
+    dialog.ShowModal();
 }
