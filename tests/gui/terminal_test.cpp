@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <regex>
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 namespace {
@@ -302,6 +303,14 @@ TEST_F(Terminal, LimpiarEmptiesTheAnswerBeforeAskingForThePrompt)
     EXPECT_EQ(Sent(m_selvio), (std::vector<std::string>{""}));
     EXPECT_TRUE(Key(WXK_UP));
     EXPECT_TRUE(Shown().empty()) << "nothing was stored";
+}
+
+TEST_F(Terminal, WithoutTerminalTxtTheAnswerStillShows)
+{
+    ASSERT_TRUE(wxFileName::Mkdir("terminal.txt")); // the file cannot be created
+    Connect(&m_selvio, false);
+    TypeAndWait("status");
+    EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue() == "bytes"; }));
 }
 
 TEST_F(Terminal, ExitKeepsTheTailOfARunningExchangeInTheFile)
