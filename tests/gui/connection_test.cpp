@@ -1,5 +1,6 @@
 #include "configgroup.h"
 #include "dlginiciarconexion.h"
+#include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "fastclock.h"
 #include "guitest.h"
@@ -19,7 +20,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/file.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -396,6 +400,64 @@ TEST_F(Connection, ConnectAndDisconnectTools)
     toolbar->OnLeftClick(ID_CONEXION_DIRECTA, false);
     ExpectConnected(EQUIPO_ORVANE);
     toolbar->OnLeftClick(ID_DESCONECTAR, false);
+    ExpectDisconnected();
+}
+
+TEST_F(Connection, DropDownToolChoosesTheLink)
+{
+    StationLink link(EQUIPO_SELVIO, StationLink::TCP);
+    ASSERT_TRUE(Command(ID_EQUIPO_SELVIO));
+    StoreTcp(link.Server().Port());
+    RunEvents(100);
+    std::vector<wxDropDownTool*> tools = Controls<wxDropDownTool>(m_frame->GetToolBar());
+    ASSERT_EQ(tools.size(), 1u);
+    wxDropDownTool* tool = tools[0];
+    // Inside the popup's own loop: the user picks the TCP/IP link, and the popup closes.
+    wxTimer pick;
+    pick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxCommandEvent item(wxEVT_MENU, ID_CONEXION_TCPIP);
+        tool->GetEventHandler()->ProcessEvent(item);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    pick.StartOnce(200);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(tool);
+    tool->GetEventHandler()->ProcessEvent(click);
+    // The connection, which rebuilds the toolbar and so destroys the tool, runs afterwards.
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_state == STATE_CONNECTED; }));
+    ExpectConnected(EQUIPO_SELVIO);
+    EXPECT_TRUE(Controls<wxDropDownTool>(m_frame->GetToolBar()).empty());
+}
+
+// Erase, program reset and the debug report need nothing but the connection.
+TEST_F(Connection, CommandsOfTheMainWindowOverALiveLink)
+{
+    StationLink link(EQUIPO_ORVANE, StationLink::TCP);
+    ASSERT_TRUE(link.Connect(*m_frame));
+    ASSERT_TRUE(Command(ID_BORRAR_DATOS));
+    ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Ok\n\n"); }));
+    ASSERT_TRUE(Command(ID_RESET_PROGRAMA));
+    ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Conexion OK.\nOk\n\nOk\n\n"); }));
+    const wxString report = m_folder + "/informe.inf";
+    AnswerNextFileDialog(wxID_OK, report);
+    ASSERT_TRUE(Command(ID_INFORME_DEPURACION));
+    ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Recuperando informe del sistema\nOk\n\n"); }));
+    wxFile file(report);
+    wxString text;
+    ASSERT_TRUE(file.ReadAll(&text));
+    EXPECT_TRUE(text.Contains("Reinicios: 0, errores de bus: 0")) << text;
+    const std::vector<std::string> heard = link.Heard().Commands();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "ERASE"), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "RESET"), heard.end());
+}
+
+TEST_F(Connection, StationThatHangsUpDisconnectsTheWindow)
+{
+    StationLink link(EQUIPO_SELVIO, StationLink::TCP);
+    ASSERT_TRUE(link.Connect(*m_frame));
+    link.Server().Stop();
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_state == STATE_DISCONNECTED; }));
+    EXPECT_TRUE(Messages().EndsWith(L"Error en recepción de datos.\nDesconectando equipo...\n"));
     ExpectDisconnected();
 }
 
