@@ -305,19 +305,21 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
 {
     struct Case
     {
-        const char* number;
-        bool stored; // in the options, else typed
-        bool dialled;
+        bool useStored; // "def_tlf"
+        const char* stored; // "tlf"
+        const char* typed;  // the prompt's answer; null: no prompt expected, "": cancelled
+        const char* dialled; // null: nothing reaches the modem
     } cases[] = {
-        {"+34600123456,,W#*P", false, true},
-        {" 600123456 ", false, true}, // blanks around it are dropped
-        {"600123456;ATH", false, false},
-        {"600 123 456", false, false},
-        {"600123456\rATZ", true, false},
-        {"", false, false}, // the prompt cancelled
+        {false, "600111222", "+34600123456,,W#*P", "ATD+34600123456,,W#*P"},
+        {true, "", "600123456", "ATD600123456"}, // asked for although the options say stored
+        {false, "", " 600123456 ", "ATD600123456"}, // blanks around it are dropped
+        {false, "", "600123456;ATH", nullptr},
+        {false, "", "600 123 456", nullptr},
+        {true, "600123456\rATZ", nullptr, nullptr},
+        {false, "", "", nullptr}, // the prompt cancelled
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
+        SCOPED_TRACE(c.typed ? c.typed : c.stored);
         ModemServer modem;
         modem.Modem().dialOutcome = SimModem::DialOutcome::NoCarrier;
         std::string error;
@@ -325,13 +327,14 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
         StoreSerialDevice(modem.SlaveName());
         {
             ConfigGroup options("console_settings");
-            options->Write("def_tlf", c.stored);
-            options->Write("tlf", c.stored ? c.number : "");
+            options->Write("def_tlf", c.useStored);
+            options->Write("tlf", c.stored);
         }
-        if (!c.stored)
-            AnswerNextTextDialog(*c.number ? wxID_OK : wxID_CANCEL, c.number);
-        if (!c.dialled && *c.number)
-            AnswerNextMessageDialog(wxID_OK);
+        if (c.typed)
+            AnswerNextTextDialog(*c.typed ? wxID_OK : wxID_CANCEL, c.typed);
+        const bool cancelled = c.typed && !*c.typed;
+        if (!c.dialled && !cancelled)
+            AnswerNextMessageDialog(wxID_OK); // the number is refused
         m_frame->m_textMensajes->Clear();
         ASSERT_TRUE(Command(ID_CONEXION_GSM));
         RunEvents(50);
@@ -339,7 +342,7 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
         ExpectDisconnected();
         if (c.dialled) {
             ASSERT_FALSE(modem.Modem().Commands().empty());
-            EXPECT_EQ(modem.Modem().Commands().back(), "ATD" + wxString(c.number).Trim().Trim(false).Upper().ToStdString());
+            EXPECT_EQ(modem.Modem().Commands().back(), c.dialled);
             EXPECT_EQ(Messages(), "Conexion Error.\n");
         } else {
             EXPECT_TRUE(modem.Modem().Commands().empty());
