@@ -262,4 +262,18 @@ TEST_F(PortSettings, FlagsDecideTheButtonsAndWhatStores)
     }
 }
 
+TEST_F(PortSettings, Screenshots)
+{
+    StartWith("");
+    const std::pair<int, const char*> dialogs[] = {
+        {ID_CONFIG_PUERTO, "serial-settings"}, {ID_CONFIG_TCPIP, "tcp-settings"}, {ID_CONFIG_MODEM, "modem-settings"}};
+    for (const auto& d : dialogs) {
+        const wxString name = d.second;
+        RunFromMenu<wxDialog>(d.first, [name](wxDialog& dialog) {
+            SaveScreenshot(&dialog, name);
+            Click(dialog, wxID_OK);
+        });
+    }
+}
+
 } // namespace
