@@ -1,4 +1,3 @@
-#include "appinfo.h"
 #include "comgprs.h"
 #include "comport.h"
 #include "cp1252.h"
@@ -33,7 +32,7 @@ bool IsDialNumber(const wxString& number)
     if (number.empty())
         return false;
     for (wxUniChar c : number) {
-        if (!wxIsdigit(c) && !wxString("+*#,WPTwpt").Contains(wxString(c)))
+        if (!(c >= '0' && c <= '9') && !wxString("+*#,WPTwpt").Contains(wxString(c)))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "configgroup.h"
 #include "dlginiciarconexion.h"
+#include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "fastclock.h"
 #include "guitest.h"
@@ -19,7 +20,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/file.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -301,19 +305,21 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
 {
     struct Case
     {
-        const char* number;
-        bool stored; // in the options, else typed
-        bool dialled;
+        bool useStored; // "def_tlf"
+        const char* stored; // "tlf"
+        const char* typed;  // the prompt's answer; null: no prompt expected, "": cancelled
+        const char* dialled; // null: nothing reaches the modem
     } cases[] = {
-        {"+34600123456,,W#*P", false, true},
-        {" 600123456 ", false, true}, // blanks around it are dropped
-        {"600123456;ATH", false, false},
-        {"600 123 456", false, false},
-        {"600123456\rATZ", true, false},
-        {"", false, false}, // the prompt cancelled
+        {false, "600111222", "+34600123456,,W#*P", "ATD+34600123456,,W#*P"},
+        {true, "", "600123456", "ATD600123456"}, // asked for although the options say stored
+        {false, "", " 600123456 ", "ATD600123456"}, // blanks around it are dropped
+        {false, "", "600123456;ATH", nullptr},
+        {false, "", "600 123 456", nullptr},
+        {true, "600123456\rATZ", nullptr, nullptr},
+        {false, "", "", nullptr}, // the prompt cancelled
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
+        SCOPED_TRACE(c.typed ? c.typed : c.stored);
         ModemServer modem;
         modem.Modem().dialOutcome = SimModem::DialOutcome::NoCarrier;
         std::string error;
@@ -321,13 +327,14 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
         StoreSerialDevice(modem.SlaveName());
         {
             ConfigGroup options("console_settings");
-            options->Write("def_tlf", c.stored);
-            options->Write("tlf", c.stored ? c.number : "");
+            options->Write("def_tlf", c.useStored);
+            options->Write("tlf", c.stored);
         }
-        if (!c.stored)
-            AnswerNextTextDialog(*c.number ? wxID_OK : wxID_CANCEL, c.number);
-        if (!c.dialled && *c.number)
-            AnswerNextMessageDialog(wxID_OK);
+        if (c.typed)
+            AnswerNextTextDialog(*c.typed ? wxID_OK : wxID_CANCEL, c.typed);
+        const bool cancelled = c.typed && !*c.typed;
+        if (!c.dialled && !cancelled)
+            AnswerNextMessageDialog(wxID_OK); // the number is refused
         m_frame->m_textMensajes->Clear();
         ASSERT_TRUE(Command(ID_CONEXION_GSM));
         RunEvents(50);
@@ -335,7 +342,7 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
         ExpectDisconnected();
         if (c.dialled) {
             ASSERT_FALSE(modem.Modem().Commands().empty());
-            EXPECT_EQ(modem.Modem().Commands().back(), "ATD" + wxString(c.number).Trim().Trim(false).Upper().ToStdString());
+            EXPECT_EQ(modem.Modem().Commands().back(), c.dialled);
             EXPECT_EQ(Messages(), "Conexion Error.\n");
         } else {
             EXPECT_TRUE(modem.Modem().Commands().empty());
@@ -396,6 +403,64 @@ TEST_F(Connection, ConnectAndDisconnectTools)
     toolbar->OnLeftClick(ID_CONEXION_DIRECTA, false);
     ExpectConnected(EQUIPO_ORVANE);
     toolbar->OnLeftClick(ID_DESCONECTAR, false);
+    ExpectDisconnected();
+}
+
+TEST_F(Connection, DropDownToolChoosesTheLink)
+{
+    StationLink link(EQUIPO_SELVIO, StationLink::TCP);
+    ASSERT_TRUE(Command(ID_EQUIPO_SELVIO));
+    StoreTcp(link.Server().Port());
+    RunEvents(100);
+    std::vector<wxDropDownTool*> tools = Controls<wxDropDownTool>(m_frame->GetToolBar());
+    ASSERT_EQ(tools.size(), 1u);
+    wxDropDownTool* tool = tools[0];
+    // Inside the popup's own loop: the user picks the TCP/IP link, and the popup closes.
+    wxTimer pick;
+    pick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxCommandEvent item(wxEVT_MENU, ID_CONEXION_TCPIP);
+        tool->GetEventHandler()->ProcessEvent(item);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    pick.StartOnce(200);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(tool);
+    tool->GetEventHandler()->ProcessEvent(click);
+    // The connection, which rebuilds the toolbar and so destroys the tool, runs afterwards.
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_state == STATE_CONNECTED; }));
+    ExpectConnected(EQUIPO_SELVIO);
+    EXPECT_TRUE(Controls<wxDropDownTool>(m_frame->GetToolBar()).empty());
+}
+
+// Erase, program reset and the debug report need nothing but the connection.
+TEST_F(Connection, CommandsOfTheMainWindowOverALiveLink)
+{
+    StationLink link(EQUIPO_ORVANE, StationLink::TCP);
+    ASSERT_TRUE(link.Connect(*m_frame));
+    ASSERT_TRUE(Command(ID_BORRAR_DATOS));
+    ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Ok\n\n"); }));
+    ASSERT_TRUE(Command(ID_RESET_PROGRAMA));
+    ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Conexion OK.\nOk\n\nOk\n\n"); }));
+    const wxString report = m_folder + "/informe.inf";
+    AnswerNextFileDialog(wxID_OK, report);
+    ASSERT_TRUE(Command(ID_INFORME_DEPURACION));
+    ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Recuperando informe del sistema\nOk\n\n"); }));
+    wxFile file(report);
+    wxString text;
+    ASSERT_TRUE(file.ReadAll(&text));
+    EXPECT_TRUE(text.Contains("Reinicios: 0, errores de bus: 0")) << text;
+    const std::vector<std::string> heard = link.Heard().Commands();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "ERASE"), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "RESET"), heard.end());
+}
+
+TEST_F(Connection, StationThatHangsUpDisconnectsTheWindow)
+{
+    StationLink link(EQUIPO_SELVIO, StationLink::TCP);
+    ASSERT_TRUE(link.Connect(*m_frame));
+    link.Server().Stop();
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_state == STATE_DISCONNECTED; }));
+    EXPECT_TRUE(Messages().EndsWith(L"Error en recepción de datos.\nDesconectando equipo...\n"));
     ExpectDisconnected();
 }
 

@@ -80,15 +80,6 @@ void Tick(wxCheckBox* check, bool on)
     check->GetEventHandler()->ProcessEvent(click);
 }
 
-void CollectLabels(wxWindow* window, wxArrayString& labels)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (dynamic_cast<wxStaticText*>(child))
-            labels.push_back(child->GetLabel());
-        CollectLabels(child, labels);
-    }
-}
-
 std::string IniSection(const std::string& ini, const std::string& name)
 {
     const size_t start = ini.find("[" + name + "]\n");
@@ -306,7 +297,8 @@ TEST_F(Options, AboutShowsTheVersionAndTheBuildStamp)
     WhileNextDialogRuns([](wxDialog& dialog) {
         EXPECT_EQ(dialog.GetTitle(), "Acerca de...");
         wxArrayString labels;
-        CollectLabels(&dialog, labels);
+        for (wxStaticText* text : Controls<wxStaticText>(&dialog))
+            labels.push_back(text->GetLabel());
         EXPECT_NE(labels.Index("Tarvela Datalogger 1.6.0"), wxNOT_FOUND);
         // The stamp follows its label.
         const int build = labels.Index("Build:");
