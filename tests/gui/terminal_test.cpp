@@ -7,6 +7,7 @@
 #include <regex>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -117,6 +118,17 @@ protected:
         }
     }
 
+    // What terminal.txt holds after the date and time it starts with (no line end between).
+    std::string TerminalTxtAfterItsStamp()
+    {
+        const std::string text = FileText("terminal.txt");
+        const std::regex stamp("[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
+        const size_t length = std::string("05-03-2016 14:07:09").size();
+        if (text.size() < length || !std::regex_match(text.substr(0, length), stamp))
+            return "no stamp: " + text;
+        return text.substr(length);
+    }
+
     std::vector<std::string> Sent(const FakeDriverCore& driver)
     {
         std::vector<std::string> sent;
@@ -139,10 +151,14 @@ TEST_F(Terminal, RoundTripWithAStationKeepsTheExactBytesInTerminalTxt)
 
     TypeAndWait("inputname 1");
     TypeAndWait("inputunit 2");
-    EXPECT_TRUE(Key(WXK_UP));
-    EXPECT_TRUE(Key(WXK_UP));
-    EXPECT_EQ(Shown(), "INPUTNAME 1");
-    PressEnter();
+    // The arrows and Enter from the keyboard itself.
+    m_frame->Raise();
+    m_frame->m_textComando->SetFocus();
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_UP);
+    keyboard.Char(WXK_UP);
+    ASSERT_TRUE(WaitFor([this] { return Shown() == "INPUTNAME 1"; }));
+    keyboard.Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([this] { return Idle(); }));
     ASSERT_TRUE(WaitFor([this] { return Count(m_frame->m_textRespuesta->GetValue(), "Temperatura aire") == 2; }));
     const std::vector<std::string> heard = link.Heard().Commands();
@@ -153,12 +169,8 @@ TEST_F(Terminal, RoundTripWithAStationKeepsTheExactBytesInTerminalTxt)
     // The start stamp, then each command as sent and the station's answer up to its prompt.
     const std::string answer1 = "Temperatura aire\r\n*";
     const std::string answer2 = "%\r\n*";
-    const std::string text = FileText("terminal.txt");
-    const size_t stamp = std::string("05-03-2016 14:07:09").size();
-    EXPECT_TRUE(std::regex_match(text.substr(0, stamp),
-                                 std::regex("[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
-        << text;
-    EXPECT_EQ(text.substr(stamp), "*INPUTNAME 1" + answer1 + "INPUTUNIT 2" + answer2 + "INPUTNAME 1" + answer1);
+    EXPECT_EQ(TerminalTxtAfterItsStamp(),
+              "*INPUTNAME 1" + answer1 + "INPUTUNIT 2" + answer2 + "INPUTNAME 1" + answer1);
     // Those answers are what came over the link.
     const std::string received = FileText("in.log");
     EXPECT_NE(received.find(answer1 + "OK\r\n*"), std::string::npos) << received;
@@ -322,10 +334,7 @@ TEST_F(Terminal, ExitKeepsTheTailOfARunningExchangeInTheFile)
     Type("dos");
     ASSERT_TRUE(WaitFor([&] { return driver.Inside(); }));
     Close();
-    const std::string text = FileText("terminal.txt");
-    EXPECT_TRUE(std::regex_match(text, std::regex("[0-3][0-9]-[01][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:"
-                                                  "[0-5][0-9]HEAD:UNOTAILHEAD:DOSTAIL")))
-        << text;
+    EXPECT_EQ(TerminalTxtAfterItsStamp(), "HEAD:UNOTAILHEAD:DOSTAIL");
 }
 
 } // namespace
