@@ -164,6 +164,7 @@ TEST_F(Terminal, RoundTripWithAStationKeepsTheExactBytesInTerminalTxt)
     const std::vector<std::string> heard = link.Heard().Commands();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "INPUTNAME 1"), 2);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "INPUTUNIT 2"), 1);
+    SaveScreenshot(m_frame, "terminal-page");
 
     Close();
     // The start stamp, then each command as sent and the station's answer up to its prompt.
