@@ -3,6 +3,7 @@
 
 #include "cominterface.h"
 #include "simstation.h"
+#include "timing.h"
 
 #include <atomic>
 #include <functional>
@@ -25,6 +26,8 @@ public:
     void Abort() override { ++m_aborts; }
 
     SimTime Now() const { return m_now; }
+    // The port's virtual time as a clock, for what times its waits on this port.
+    Clock& GetClock() { return m_clock; }
     bool IsOpen() const { return m_open; }
     int Closes() const { return m_closes; }
     int Aborts() const { return m_aborts; }
@@ -34,6 +37,17 @@ public:
     void AfterBytesRead(int64_t count, std::function<void()> action);
 
 private:
+    class PortClock : public Clock
+    {
+    public:
+        explicit PortClock(SimPort& port) : m_port(port) {}
+        int64_t NowMs() override { return m_port.Now() / 1000; }
+        void SleepMs(int ms) override { m_port.Sleep(ms); }
+
+    private:
+        SimPort& m_port;
+    };
+
     int Take(char* buf, int len);
 
     SimStation& m_station;
@@ -46,6 +60,7 @@ private:
     int64_t m_read = 0;
     int64_t m_hookAt = -1;
     std::function<void()> m_hook;
+    PortClock m_clock{*this};
 };
 
 #endif
