@@ -12,10 +12,14 @@
 
 namespace {
 
-// A wait polls quickly at first, so that a live link's answer is taken at once.
+// A wait polls without pausing at first, then quickly, so that a live link's answer is taken
+// at once.
+const int kSpinPolls = 100;
 const int kQuickPollMs = 1;
 const int kQuickPollFor = 50;
 const int kDrainBlock = 4096;
+// A quiet line is waited for in sleeps this long at most, so that an abort still ends it soon.
+const int kDrainSleepMs = 100;
 const int kUploadChunk = 10;
 const int kUploadPauseMs = 10;
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
@@ -112,7 +116,7 @@ LineResult DriverLink::ReadBlock(char* buf, int len, int waitMs, int* got)
 {
     *got = 0;
     const int64_t start = Now();
-    for (;;) {
+    for (int empty = 0;;) {
         if (m_abort)
             return LINE_ABORTED;
         const int n = Read(buf + *got, len - *got);
@@ -124,7 +128,7 @@ LineResult DriverLink::ReadBlock(char* buf, int len, int waitMs, int* got)
         const int64_t waited = Now() - start;
         if (waited >= waitMs)
             return LINE_LATE;
-        if (n == 0)
+        if (n == 0 && ++empty > kSpinPolls)
             Pause(waited);
     }
 }
@@ -198,7 +202,7 @@ bool DriverLink::Drain(int quietMs, int limitMs)
         if (now - start >= limitMs)
             return false;
         if (n == 0)
-            m_port->Sleep(static_cast<int>(std::min<int64_t>(POLL_PAUSE_MS, quietMs - (now - lastByte))));
+            m_port->Sleep(static_cast<int>(std::min<int64_t>(kDrainSleepMs, quietMs - (now - lastByte))));
     }
 }
 

@@ -30,7 +30,8 @@ const int MAX_COPY = 1024 * 1024;
 const int TRANSFER_SILENCE_MS = 5000;
 // After its ESC a transfer reads on at most this long, for a station that ignores it.
 const int ESC_GRACE_MS = 300;
-// The pause before a command, in which bytes nobody asked for are thrown away.
+// The pause in which bytes nobody asked for are thrown away, before the prompt is looked for
+// on a line that is not in step.
 const int DRAIN_PAUSE_MS = 100;
 // A drain gives up on a line that never falls quiet.
 const int DRAIN_LIMIT_MS = 2000;

@@ -88,9 +88,11 @@ bool DataloggerOrvane::ExecCommand(int word, const std::string& args, std::strin
     return SendLine(line) && ReadReply(reply, trim, kReplyAttempts);
 }
 
+// While in step every answer has been read through to its prompt, so what is on the line came
+// unasked and is already there: no pause is needed before a command.
 void DataloggerOrvane::DrainInput()
 {
-    m_link.Drain(DRAIN_PAUSE_MS);
+    m_link.Drain(m_synced ? 0 : DRAIN_PAUSE_MS);
 }
 
 char DataloggerOrvane::WakePrompt()

@@ -77,9 +77,11 @@ bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
     return true;
 }
 
+// While in step every answer has been read through to its prompt, so what is on the line came
+// unasked and is already there: no pause is needed before a command.
 void DataloggerSelvio::DrainInput()
 {
-    m_link.Drain(DRAIN_PAUSE_MS);
+    m_link.Drain(m_synced ? 0 : DRAIN_PAUSE_MS);
 }
 
 char DataloggerSelvio::WakePrompt()
