@@ -22,6 +22,22 @@ void SimPort::AfterBytesRead(int64_t count, std::function<void()> action)
     m_hook = std::move(action);
 }
 
+void SimPort::Sleep(int ms)
+{
+    m_now += SimMs(ms);
+    if (m_timed && m_now >= m_timedAt) {
+        auto action = std::move(m_timed);
+        m_timed = nullptr;
+        action();
+    }
+}
+
+void SimPort::AtTime(SimTime when, std::function<void()> action)
+{
+    m_timedAt = when;
+    m_timed = std::move(action);
+}
+
 int SimPort::Take(char* buf, int len)
 {
     int n = m_station.Take(buf, len, m_now);

@@ -22,7 +22,7 @@ public:
     int Write(const char* buf, int len) override;
     int Readv(char* buf, int len) override;
     int Writev(const char* buf, int len) override;
-    void Sleep(int ms) override { m_now += SimMs(ms); }
+    void Sleep(int ms) override;
     void Abort() override { ++m_aborts; }
 
     SimTime Now() const { return m_now; }
@@ -35,6 +35,9 @@ public:
     void SetOpenResult(int result) { m_openResult = result; }
     // Runs `action` once, right after the read that brings the bytes read in all to `count`.
     void AfterBytesRead(int64_t count, std::function<void()> action);
+    // Runs `action` once, at the end of the first sleep that brings the clock to `when` or past
+    // it: the main thread acting while the worker waits.
+    void AtTime(SimTime when, std::function<void()> action);
 
 private:
     class PortClock : public Clock
@@ -61,6 +64,8 @@ private:
     int64_t m_hookAt = -1;
     std::function<void()> m_hook;
     PortClock m_clock{*this};
+    SimTime m_timedAt = kSimNever;
+    std::function<void()> m_timed;
 };
 
 #endif
