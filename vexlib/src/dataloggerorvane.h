@@ -96,7 +96,7 @@ private:
     bool StreamCompleted(DriverLink::StreamEnd end);
     // Reads on to the prompt of `mode` that ends a transfer's answer; a line that does not come
     // to it is out of step until the next synchronisation.
-    void SettleAtPrompt(char mode);
+    bool SettleAtPrompt(char mode);
     // A set-up command read through to its prompt; notes how long the answer took.
     bool SetUp(int word, const std::string& args);
     int Quiet() const { return m_slowestAnswerMs + QUIET_MARGIN_MS; }

@@ -165,8 +165,8 @@ bool DataloggerOrvane::RetrieveDescriptors(OutStreamInterface* out)
             return false;
         }
     }
-    SettleAtPrompt(kConfigPrompt);
-    return true;
+    // The table has no check of its own: only the prompt after it tells it was an answer.
+    return SettleAtPrompt(kConfigPrompt);
 }
 
 bool DataloggerOrvane::SetCalibration(int node, int channel, const CalibrationData* data)

@@ -33,11 +33,13 @@ bool DataloggerOrvane::StreamCompleted(DriverLink::StreamEnd end)
     return false;
 }
 
-void DataloggerOrvane::SettleAtPrompt(char mode)
+bool DataloggerOrvane::SettleAtPrompt(char mode)
 {
     const char prompt[] = {mode, 0};
-    if (m_link.AwaitPrompt(prompt, ATTEMPT_MS) != mode)
-        m_synced = false;
+    if (m_link.AwaitPrompt(prompt, ATTEMPT_MS) == mode)
+        return true;
+    m_synced = false;
+    return false;
 }
 
 bool DataloggerOrvane::CopyUntil(char end, OutStreamInterface* out)

@@ -24,7 +24,12 @@ void SimPort::AfterBytesRead(int64_t count, std::function<void()> action)
 
 void SimPort::Sleep(int ms)
 {
-    m_now += SimMs(ms);
+    AdvanceTo(m_now + SimMs(ms));
+}
+
+void SimPort::AdvanceTo(SimTime when)
+{
+    m_now = when;
     if (m_timed && m_now >= m_timedAt) {
         auto action = std::move(m_timed);
         m_timed = nullptr;
@@ -78,11 +83,11 @@ int SimPort::Readv(char* buf, int len)
             return n;
         SimTime next = m_station.NextArrival();
         if (next > deadline) {
-            m_now = deadline;
+            AdvanceTo(deadline);
             return n;
         }
         if (next > m_now)
-            m_now = next;
+            AdvanceTo(next);
     }
 }
 

@@ -35,8 +35,8 @@ public:
     void SetOpenResult(int result) { m_openResult = result; }
     // Runs `action` once, right after the read that brings the bytes read in all to `count`.
     void AfterBytesRead(int64_t count, std::function<void()> action);
-    // Runs `action` once, at the end of the first sleep that brings the clock to `when` or past
-    // it: the main thread acting while the worker waits.
+    // Runs `action` once, as soon as a wait (a sleep or a timed read) brings the clock to `when`
+    // or past it: the main thread acting while the worker waits.
     void AtTime(SimTime when, std::function<void()> action);
 
 private:
@@ -52,6 +52,7 @@ private:
     };
 
     int Take(char* buf, int len);
+    void AdvanceTo(SimTime when);
 
     SimStation& m_station;
     SimTime m_timeout;
