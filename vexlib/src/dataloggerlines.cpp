@@ -95,6 +95,11 @@ int DriverLink::Read(char* buf, int len)
     return n;
 }
 
+void DriverLink::NoteAnswer(int64_t sentAt)
+{
+    m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(std::min<int64_t>(Now() - sentAt, ATTEMPT_MS)));
+}
+
 void DriverLink::Pause(int64_t waitedMs)
 {
     m_port->Sleep(waitedMs < kQuickPollFor ? kQuickPollMs : POLL_PAUSE_MS);

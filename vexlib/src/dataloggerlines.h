@@ -61,6 +61,13 @@ public:
     int64_t Now() const;
     bool Aborted() const { return m_abort; }
 
+    // How late this link answers: the time since sentAt of an answer that has just come is
+    // noted; a line that has been quiet for QuietMs has nothing more on its way.
+    void NoteAnswer(int64_t sentAt);
+    int QuietMs() const { return m_slowestAnswerMs + QUIET_MARGIN_MS; }
+    // A new link, whose answer times are not known yet.
+    void ForgetAnswers() { m_slowestAnswerMs = 0; }
+
     // One byte within waitMs.
     LineResult ReadByte(char* c, int waitMs);
     // One byte within waitMs, and before the clock reaches `deadline`.
@@ -97,6 +104,7 @@ private:
     Clock& m_clock;
     const std::atomic<bool>& m_abort;
     std::string m_kept;
+    int m_slowestAnswerMs = 0;
 };
 
 // Hands the bytes to `decoder` one by one until `done()`; returns how many it took, so that what

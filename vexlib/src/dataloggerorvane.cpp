@@ -108,7 +108,7 @@ bool DataloggerOrvane::SetUp(int word, const std::string& args)
     std::string reply;
     if (!ExecCommand(word, args, &reply, false))
         return false;
-    m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(m_link.Now() - sentAt));
+    m_link.NoteAnswer(sentAt);
     return true;
 }
 
@@ -121,9 +121,9 @@ char DataloggerOrvane::Synchronise()
         char c = 0;
         if (m_port->Writev("\r\r\r", 3) != 3 || m_link.ReadByte(&c, ATTEMPT_MS) != LINE_OK || !IsPrompt(c))
             continue;
-        m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(m_link.Now() - firstBurst));
-        m_link.Drain(Quiet());
-        if (!SetUp(W_ECHO, "OFF") || !SetUp(W_VERBOSE, "OFF") || !m_link.Drain(Quiet()))
+        m_link.NoteAnswer(firstBurst);
+        m_link.Drain(m_link.QuietMs());
+        if (!SetUp(W_ECHO, "OFF") || !SetUp(W_VERBOSE, "OFF") || !m_link.Drain(m_link.QuietMs()))
             return 0;
         m_synced = true;
         return c;
@@ -158,7 +158,7 @@ int DataloggerOrvane::Connect()
     m_busy = true;
     // A new link: nothing of an earlier one (lost without a Disconnect) holds.
     m_synced = false;
-    m_slowestAnswerMs = 0;
+    m_link.ForgetAnswers();
     if (m_abort || m_port->Open() < 0) {
         m_busy = false;
         return 1;

@@ -99,7 +99,6 @@ private:
     bool SettleAtPrompt(char mode);
     // A set-up command read through to its prompt; notes how long the answer took.
     bool SetUp(int word, const std::string& args);
-    int Quiet() const { return m_slowestAnswerMs + QUIET_MARGIN_MS; }
     // The prompt of the mode, a quiet line, then the line of a transfer; false only when the
     // prompt cannot be had.
     bool BeginTransfer(char mode, const std::string& line);
@@ -119,7 +118,6 @@ private:
     std::atomic<bool> m_busy{false};
     std::vector<std::string> m_commandWords;
     DriverLink m_link;
-    int m_slowestAnswerMs = 0;
     // The mode the station was left in while synchronised.
     char m_mode = kNormalPrompt;
 

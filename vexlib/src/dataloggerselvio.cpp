@@ -91,17 +91,12 @@ char DataloggerSelvio::WakePrompt()
     return m_link.AwaitPrompt(kPromptOnly, ATTEMPT_MS);
 }
 
-void DataloggerSelvio::NoteAnswerTime(int64_t sentAt)
-{
-    m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(std::min<int64_t>(m_link.Now() - sentAt, ATTEMPT_MS)));
-}
-
 void DataloggerSelvio::SetUp(const std::string& line)
 {
     const int64_t sentAt = m_link.Now();
     std::string reply;
     if (SendLine(line) && m_link.ReadText(&reply, kPromptOnly, kReplySkip, 1) == LINE_OK)
-        NoteAnswerTime(sentAt);
+        m_link.NoteAnswer(sentAt);
 }
 
 // The prompts of the other CRs of the burst, and the answers to the set-up lines, may come as
@@ -115,12 +110,12 @@ char DataloggerSelvio::Synchronise()
         if (m_port->Writev(burst, sizeof burst) != sizeof burst || m_link.ReadByte(&c, ATTEMPT_MS) != LINE_OK ||
             c != kPrompt)
             continue;
-        NoteAnswerTime(firstBurst);
-        m_link.Drain(Quiet());
+        m_link.NoteAnswer(firstBurst);
+        m_link.Drain(m_link.QuietMs());
         // Their results are not examined: a station may take them without an answer.
         SetUp("ECHO OFF");
         SetUp("VERBOSE OFF");
-        if (!m_link.Drain(Quiet()))
+        if (!m_link.Drain(m_link.QuietMs()))
             return 0;
         m_synced = true;
         return kPrompt;
@@ -168,7 +163,7 @@ int DataloggerSelvio::Connect()
     m_busy = true;
     // A new link: nothing of an earlier one (lost without a Disconnect) holds.
     m_synced = false;
-    m_slowestAnswerMs = 0;
+    m_link.ForgetAnswers();
     if (m_abort || m_port->Open() < 0) {
         m_busy = false;
         return 1;
@@ -448,7 +443,7 @@ bool DataloggerSelvio::ExecuteCommand(const std::string& text, OutStreamInterfac
         return false;
     const bool copied = CopyTerminalReply(m_link, kPrompt, kTerminalTolerance, out);
     // A typed line may bring more than one prompt back, as late as the link answers.
-    if (!m_link.Drain(Quiet()) || !copied)
+    if (!m_link.Drain(m_link.QuietMs()) || !copied)
         m_synced = false;
     if (!SendLine("VERBOSE OFF"))
         return false;

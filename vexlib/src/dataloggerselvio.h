@@ -82,9 +82,6 @@ private:
     bool SettleAtPrompt();
     // The answer to a set-up line, read through to its prompt; notes how long it took.
     void SetUp(const std::string& line);
-    // The time since `sentAt` as an answer time of this link.
-    void NoteAnswerTime(int64_t sentAt);
-    int Quiet() const { return m_slowestAnswerMs + QUIET_MARGIN_MS; }
 
     ComInterface* m_port;
     bool m_synced = false;
@@ -92,7 +89,6 @@ private:
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_busy{false};
     DriverLink m_link;
-    int m_slowestAnswerMs = 0;
 };
 
 #endif
