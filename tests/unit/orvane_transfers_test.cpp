@@ -351,13 +351,13 @@ TEST(OrvaneTerminal, APromptThreeTimeoutsLateFailsTheCommandButIsStillCopied)
 
 TEST(OrvaneTerminal, TheBusSearchMayTakeSixTimeouts)
 {
-    // Attempts of 3 s: the reply fails at the sixth, the terminal's copy ends at the seventh.
+    // Attempts of 1.5 s: the reply fails at the sixth, the terminal's copy ends at the seventh.
     struct Case
     {
         int findMs;
         bool terminalOk;
         bool findOk;
-    } cases[] = {{4000, true, true}, {17500, true, true}, {18500, true, false}, {21500, false, false}};
+    } cases[] = {{4000, true, true}, {8500, true, true}, {9500, true, false}, {11000, false, false}};
     for (const Case& c : cases) {
         OrvaneRig rig;
         rig.Model().findTime = SimMs(c.findMs);

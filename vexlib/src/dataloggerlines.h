@@ -20,7 +20,7 @@ class OutStreamInterface;
 const int POLL_PAUSE_MS = 10;
 // One attempt at an awaited byte: longer than the slowest link takes to answer (GPRS and GSM
 // answers come up to about a second late).
-const int ATTEMPT_MS = 3000;
+const int ATTEMPT_MS = 1500;
 // A reply or a copied text, however it trickles in, ends after this long or this many bytes: no
 // real answer comes near either.
 const int TEXT_LIMIT_MS = 30000;
