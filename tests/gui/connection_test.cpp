@@ -44,6 +44,7 @@ public:
 
     const ModemServer* modem = nullptr;
     FastClock clock{100};
+    Clock* linkClock = &clock;
 
 protected:
     boost::shared_ptr<LogComPort> NewModemLine(const SerialSettings& settings) override
@@ -52,7 +53,7 @@ protected:
             return MainFrame::NewModemLine(settings);
         return boost::shared_ptr<LogComPort>(new SimModemLine(settings, *modem));
     }
-    Clock& LinkClock() override { return clock; }
+    Clock& LinkClock() override { return *linkClock; }
 };
 
 // A loopback port where nothing listens.
@@ -299,6 +300,32 @@ TEST_F(Connection, GprsRingsWithTheStoredNumberThenConnectsOverTcp)
     const std::vector<std::string> heard = {"ATZ", "ATZ", "ATE1Q0M1X1V1S6=3", "ATD600123456"};
     EXPECT_EQ(modem.Modem().Commands(), heard);
     EXPECT_EQ(link.Heard().Commands().back(), "EXIT");
+}
+
+TEST_F(Connection, CancelWhileTheModemDialsEndsTheAttempt)
+{
+    ModemServer modem;
+    modem.Modem().dialOutcome = SimModem::DialOutcome::Silence; // the call never gets through
+    std::string error;
+    ASSERT_TRUE(modem.Start(&error)) << error;
+    m_frame->modem = &modem;
+    m_frame->linkClock = &SystemClock(); // the dial would wait its full minute
+    StoreSerialDevice(modem.SlaveName());
+    AnswerNextTextDialog(wxID_OK, "600123456");
+    FrameProbe* frame = m_frame;
+    WhenShown<DlgIniciarConexion>([frame](DlgIniciarConexion& dialog) {
+        // While the modem dials.
+        EXPECT_TRUE(WaitFor([frame] {
+            return Captured(frame->m_logComPort->GetData(), LOGPACKET_OUT).find("ATD600123456\r") != std::string::npos;
+        }));
+        wxCommandEvent cancel(wxEVT_BUTTON, ID_CANCELAR);
+        dialog.GetEventHandler()->ProcessEvent(cancel);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Command(ID_CONEXION_GSM));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ExpectFailed();
+    modem.Stop();
 }
 
 TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
