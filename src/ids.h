@@ -32,6 +32,13 @@ enum
     ID_EQUIPO_SELVIO = 1032,
     ID_ACERCA_DE = 1033,
     ID_CANCELAR = 1035,
+    ID_SALIR = 1036,
+    ID_ACTUALIZAR_ARBOL = 1038,
+    ID_PROGRAMAR = 1039,
+    ID_BUSCAR_SENSORES = 1042,
+    ID_ARBOL = 1043,
+    ID_AUTO_CONECTAR = 1044,
+    ID_DESCONECTAR_TODO = 1045,
 };
 
 // The repeating timers of the animation panel, the text sink and the traffic view.
