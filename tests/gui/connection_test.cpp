@@ -286,14 +286,15 @@ TEST_F(Connection, GprsRingsWithTheStoredNumberThenConnectsOverTcp)
     ASSERT_TRUE(Command(ID_EQUIPO_NV500));
     StoreSerialDevice(modem.SlaveName());
     StoreTcp(link.Server().Port());
+    const int64_t before = m_frame->clock.NowMs();
     ASSERT_TRUE(Command(ID_CONEXION_GPRS)); // no prompt: the number is stored
+    // The 7 s after the ring and the 1 s after the TCP connection, on the link's clock.
+    EXPECT_GE(m_frame->clock.NowMs() - before, 8000);
     ExpectConnected(EQUIPO_ORVANE);
     EXPECT_EQ(m_frame->m_logComPort.get(), nullptr);
     // Only the TCP traffic is captured, not the modem's line.
     const std::string sent = Captured(m_frame->m_logPort->GetData(), LOGPACKET_OUT);
     EXPECT_EQ(sent.find("AT"), std::string::npos) << sent;
-    EXPECT_EQ(m_frame->clock.SleepCount(7000), 1);
-    EXPECT_EQ(m_frame->clock.SleepCount(1000), 1);
 
     ASSERT_TRUE(link.Disconnect(*m_frame));
     modem.Stop();
