@@ -9,7 +9,6 @@
 #include "logport.h"
 #include "logportview.h"
 #include "mainframe.h"
-#include "modelfile.h"
 #include "modemserver.h"
 #include "stationlink.h"
 
