@@ -304,6 +304,8 @@ TEST_F(SocketPortTest, RetriesAgainstADeadNameServerDoNotPileUpThreads)
 {
     StuckResolver resolver;
     HostLookups lookups(resolver.Get(), 4);
+    // Sanitizer runtimes start a helper thread of their own with the first thread made.
+    std::thread([] {}).join();
     const int before = ProcessThreads();
     // A technician retrying the same station, then trying every station of a list.
     for (int i = 0; i < 40; ++i) {
