@@ -11,7 +11,6 @@
 #include <deque>
 
 class Clock;
-class ComInterface;
 class DataloggerManager;
 class FileOutStream;
 class LogComPort;
