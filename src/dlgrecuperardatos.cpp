@@ -7,6 +7,8 @@
 #include "textctrloutstream.h"
 #include "transferfile.h"
 
+#include <cstring>
+
 namespace {
 
 const char kTempFile[] = "data.temp";
@@ -186,12 +188,20 @@ int DlgRecuperarDatos::ActualizadorDeProgreso::Write(const void* data, int size)
 {
     const char* p = static_cast<const char*>(data);
     long lines = 0, errors = 0;
-    for (int i = 0; i < size; ++i) {
-        if (p[i] == '\n') {
+    for (int i = 0; i < size;) {
+        if (m_marca < 0) {
+            // The rest of the line cannot hold a mark: on to its end.
+            const void* end = std::memchr(p + i, '\n', static_cast<size_t>(size - i));
+            if (!end)
+                break;
+            i = static_cast<int>(static_cast<const char*>(end) - p);
+        }
+        const char c = p[i++];
+        if (c == '\n') {
             ++lines;
             m_marca = 0;
-        } else if (m_marca >= 0) {
-            m_marca = p[i] == kErrorMark[m_marca] ? m_marca + 1 : -1;
+        } else {
+            m_marca = c == kErrorMark[m_marca] ? m_marca + 1 : -1;
             if (m_marca == kErrorMarkLength) {
                 ++errors;
                 m_marca = -1;
