@@ -92,8 +92,7 @@ MainFrame::~MainFrame()
     if (m_manager)
         m_manager->Abort();
     SaveSettings();
-    delete m_manager;
-    m_manager = nullptr;
+    EndConnection();
     if (m_terminalFile)
         m_terminalFile->Close();
     if (m_logComPort)

@@ -1,12 +1,16 @@
 #ifndef TARVELA_MAINFRAME_H
 #define TARVELA_MAINFRAME_H
 
+#include "cominterface.h"
 #include "compositestreams.h"
+#include "dataloggerinterface.h"
 #include "mainframegui.h"
+#include "streams.h"
 
 #include <boost/shared_ptr.hpp>
 #include <deque>
 
+class Clock;
 class ComInterface;
 class DataloggerManager;
 class FileOutStream;
@@ -56,6 +60,17 @@ public:
     bool CheckConnection();
     wxString GetEquipoName() const;
 
+    // Builds a new connection of the given kind, runs the connecting dialog and shows the outcome
+    // in the log and the state; true when connected.
+    bool OpenConnection(int type);
+    // Replaces the connection by a new one, not yet opened. False, with nothing replaced, when a
+    // modem link has no number to dial.
+    bool BuildConnection(int type);
+    SerialSettings GetDefaultSerialSettings() const;
+    // The stored number when the options give one, else the one the user types ("" when the
+    // prompt is cancelled).
+    wxString GetGsmPhoneNumber();
+
     void SetConnectionState(int state);
     void ChangeConnectionState(int state);
     void BuildToolbar(int state);
@@ -68,6 +83,8 @@ protected:
     boost::shared_ptr<ComInterface> m_puerto;
     boost::shared_ptr<LogPort> m_logPort;
     boost::shared_ptr<LogComPort> m_logComPort;
+    // The driver of the connection: released after its manager and before its port.
+    ReleasePtr<DataloggerInterface> m_driver;
     wxLogPortView* m_logView;
     int m_state;
     CompositeOutStream m_terminalStream;
@@ -80,6 +97,16 @@ protected:
     bool Requested(bool accepted);
     void Answered();
 
+    // The serial line under a GSM modem, and the clock the modem and GPRS links wait by. Window
+    // tests stand in a line that reports their simulated modem's carrier (a pseudo-terminal has
+    // no modem lines) and a faster clock.
+    virtual boost::shared_ptr<LogComPort> NewModemLine(const SerialSettings& settings);
+    virtual Clock& LinkClock();
+
+    void OnConexionDirecta(wxCommandEvent& event) override;
+    void OnConexionGsm(wxCommandEvent& event) override;
+    void OnConexionTcpIp(wxCommandEvent& event) override;
+    void OnConexionGprs(wxCommandEvent& event) override;
     void OnDesconectar(wxCommandEvent& event) override;
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
@@ -96,6 +123,8 @@ private:
     void SaveSettings();
     void OpenTerminal();
     void Disconnect();
+    // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
+    void EndConnection();
     bool PortInUse() const;
 
     int m_requestsRunning;
