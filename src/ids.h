@@ -4,6 +4,8 @@
 // Control ids: one numbering across all windows.
 enum
 {
+    ID_ACEPTAR = 1009,
+
     ID_CONEXION_DIRECTA = 1010,
     ID_CONEXION_GSM = 1011,
     ID_CONEXION_TCPIP = 1012,
@@ -29,9 +31,11 @@ enum
     ID_EQUIPO_SELVIO = 1032,
     ID_ACERCA_DE = 1033,
     ID_CANCELAR = 1035,
+    ID_SALIR = 1036,
+    ID_SINCRONIZAR = 1037,
 };
 
-// The repeating timers of the animation panel, the text sink and the traffic view.
+// The repeating timers of the animation panel, the text sink, the traffic view and the clock dialog.
 const int ID_REPEATING_TIMER = 1000;
 
 #endif

@@ -46,6 +46,8 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+std::deque<std::function<void(wxDialog&)>> g_dialogActs;
+int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
 
 long long Now()
@@ -63,6 +65,19 @@ Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title
     Answer a = answers.front();
     answers.pop_front();
     return a;
+}
+
+// Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
+// never ends: act waits until the dialog's own loop runs.
+void ActInsideModalLoop(wxDialog* dialog, wxEventLoopBase* outer,
+                        const std::function<void(wxDialog&)>& act)
+{
+    dialog->CallAfter([dialog, outer, act] {
+        if (dialog->IsModal() && wxEventLoopBase::GetActive() != outer)
+            act(*dialog);
+        else
+            ActInsideModalLoop(dialog, outer, act);
+    });
 }
 
 class AnsweringHook : public wxModalDialogHook
@@ -86,9 +101,20 @@ protected:
             text->SetValue(a.text);
             return a.result;
         }
-        return wxID_NONE; // the program's own dialogs are shown
+        // The program's own dialogs are shown.
+        if (!g_dialogActs.empty()) {
+            std::function<void(wxDialog&)> act = g_dialogActs.front();
+            g_dialogActs.pop_front();
+            ActInsideModalLoop(dialog, wxEventLoopBase::GetActive(), act);
+        }
+        return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<wxFileDialog*>(dialog) && !dynamic_cast<wxMessageDialogBase*>(dialog) &&
+            !dynamic_cast<wxTextEntryDialog*>(dialog))
+            g_lastDialogResult = dialog->GetReturnCode();
+    }
 };
 
 wxEventLoopBase* g_testLoop = nullptr;
@@ -152,8 +178,11 @@ class TestTimes : public ::testing::EmptyTestEventListener
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         g_testStart = 0;
-        if (!g_fileAnswers.empty() || !g_messageAnswers.empty() || !g_textAnswers.empty())
+        if (!g_fileAnswers.empty() || !g_messageAnswers.empty() || !g_textAnswers.empty() ||
+            !g_dialogActs.empty())
             ADD_FAILURE() << "a dialog the test expected was never opened";
+        g_dialogActs.clear();
+        g_lastDialogResult = -1;
         g_fileAnswers.clear();
         g_messageAnswers.clear();
         g_textAnswers.clear();
@@ -209,6 +238,24 @@ void AnswerNextMessageDialog(int result)
 void AnswerNextTextDialog(int result, const wxString& value)
 {
     g_textAnswers.push_back({result, value});
+}
+
+void Click(wxWindow* button)
+{
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
+{
+    g_dialogActs.push_back(act);
+}
+
+int LastDialogResult()
+{
+    return g_lastDialogResult;
 }
 
 namespace {

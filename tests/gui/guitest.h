@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+class wxDialog;
 class wxWindow;
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
@@ -18,6 +19,16 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
+
+// A click on a button, as the user makes it.
+void Click(wxWindow* button);
+
+// The next of the program's own dialogs to run modally runs act inside its modal loop; act must
+// end the dialog (a click on one of its buttons).
+void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
+
+// The code with which the last of the program's own dialogs ended its modal run; -1 before any.
+int LastDialogResult();
 
 // What window shows on the screen now, after pending drawing.
 wxImage GrabWindow(wxWindow* window);

@@ -29,9 +29,9 @@ wxDateTime WallClockToDateTime(const WallClock& c)
     return wxDateTime(wxLongLong(seconds) * 1000);
 }
 
-WallClock DateTimeToWallClock(const wxDateTime& when)
+WallClock DateTimeToWallClock(const wxDateTime& when, const wxDateTime::TimeZone& zone)
 {
-    const wxDateTime::Tm tm = when.GetTm(wxDateTime::UTC);
+    const wxDateTime::Tm tm = when.GetTm(zone);
     WallClock c;
     c.day = tm.mday;
     c.month = tm.mon + 1;

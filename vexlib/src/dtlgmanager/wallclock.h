@@ -19,7 +19,8 @@ struct WallClock
 
 // The invalid date when the fields name no day of the calendar or no time of day.
 wxDateTime WallClockToDateTime(const WallClock& clock);
-// The fields a valid value carries.
-WallClock DateTimeToWallClock(const wxDateTime& when);
+// The fields a valid value carries; with another zone, what a wall clock there shows at that
+// instant (wxDateTime::Local: the PC's clock).
+WallClock DateTimeToWallClock(const wxDateTime& when, const wxDateTime::TimeZone& zone = wxDateTime::UTC);
 
 #endif
