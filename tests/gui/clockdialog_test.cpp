@@ -49,7 +49,7 @@ TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
 {
     ASSERT_TRUE(Connect(GetParam()));
     SetStationClock({2024, 3, 5, 9, 5, 0});
-    WhileNextDialogRuns([](wxDialog& d) {
+    WhileNextDialogRuns([this](wxDialog& d) {
         ClockControls c(d);
         EXPECT_EQ(d.GetTitle(), "Fecha y Hora");
         EXPECT_TRUE(c.refresh->IsChecked());
@@ -61,6 +61,7 @@ TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
         EXPECT_EQ(c.Date(), "05/03/2024");
         const wxString shown = c.time->GetValue();
         EXPECT_TRUE(shown.StartsWith("09:05:0")) << shown;
+        SaveScreenshot(&d, wxString("clock-") + (GetParam() == EQUIPO_SELVIO ? "selvio" : "orvane"));
         EXPECT_TRUE(WaitFor([&] { return c.time->GetValue() != shown; }, 2500));
 
         // Without the refresh the station's fields stand still; the PC's go on.
@@ -74,6 +75,31 @@ TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
     EXPECT_EQ(LastDialogResult(), 2);
     EXPECT_FALSE(Logged("Fecha modificada"));
     EXPECT_EQ(Heard("DATE ").size(), 0u);
+}
+
+// A time being typed is left alone by the refresh; the date picker is not.
+TEST_P(ClockDialog, TheRefreshLeavesATimeBeingTypedAlone)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    SetStationClock({2024, 3, 5, 9, 5, 0});
+    WhileNextDialogRuns([](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.time->SetFocus();
+        if (!WaitFor([&] { return wxWindow::FindFocus() == c.time; }, 1000)) {
+            Click(c.cancelar);
+            GTEST_SKIP() << "this display gives no window the focus";
+        }
+        c.time->ChangeValue("07:05:00");
+        c.date->SetValue(wxDateTime(10, wxDateTime::Jun, 2024, 12));
+        EXPECT_TRUE(WaitFor([&] { return c.Date() == "05/03/2024"; }, 2500)) << c.Date();
+        EXPECT_EQ(c.time->GetValue(), "07:05:00");
+        Click(c.aceptar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 0);
+    EXPECT_EQ(Heard("DATE "), std::vector<std::string>{"DATE 5/3/2024"});
+    EXPECT_EQ(Heard("TIME "), std::vector<std::string>{"TIME 7:5:0"});
 }
 
 TEST_P(ClockDialog, SetsTheStationClockToATypedTimeOnThePickedDay)

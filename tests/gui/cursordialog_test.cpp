@@ -50,6 +50,7 @@ TEST_P(CursorDialog, ShowsBothCursorsAndMovesTheNewDataCursor)
             EXPECT_FALSE(c.inicial->IsEnabled());
             EXPECT_EQ(c.inicial->GetValue(), GetParam() == EQUIPO_SELVIO ? current : stored);
             EXPECT_EQ(c.actual->GetValue(), current);
+            SaveScreenshot(&d, wxString("cursor-") + (GetParam() == EQUIPO_SELVIO ? "selvio" : "orvane"));
             c.actual->ChangeValue(typed);
             Click(c.aceptar);
             EXPECT_FALSE(c.aceptar->IsEnabled());

@@ -53,6 +53,7 @@ TEST_P(InputsDialog, ShowsTheInputsThroughTheMasksAndRefreshesTheirValues)
     WhileNextDialogRuns([this](wxDialog& d) {
         EXPECT_EQ(d.GetTitle(), "Estados de las entradas");
         EXPECT_EQ(d.GetId(), 1234);
+        EXPECT_EQ(d.GetSize(), wxSize(400, 500));
         wxListCtrl* list = NthControl<wxListCtrl>(&d, 0);
         ASSERT_NE(list, nullptr);
         for (int col = 0; col < 3; ++col) {
@@ -66,6 +67,7 @@ TEST_P(InputsDialog, ShowsTheInputsThroughTheMasksAndRefreshesTheirValues)
                                        {"Radiacion solar", "---", "W/m2"},
                                        {"Lluvia", "3.46", "mm"},
                                        {"Humedad relativa", "-0.50", "%"}}));
+        SaveScreenshot(&d, wxString("inputs-") + (GetParam() == EQUIPO_SELVIO ? "selvio" : "orvane"));
 
         // The values are read again and again while the dialog is open.
         WithModel([](auto& m, SimStation&) { m.inputs[1].value = 20.25f; });
