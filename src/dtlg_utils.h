@@ -61,6 +61,17 @@ protected:
         return true;
     }
 
+    // The first step of a handler of an answer: false when there is nothing more to do, because
+    // the answer is not to this dialog's request or a close that waited for it has ended the
+    // dialog.
+    bool TakeAnswer()
+    {
+        if (!m_processing)
+            return false;
+        EndProcessing();
+        return !FinishPendingClose();
+    }
+
     // A first request refused in the show handler ends the dialog before its modal loop runs.
     // Ending it then leaves the loop running for ever (GTK sets the modal flag before it shows
     // the dialog and starts the loop after), so the end waits until the dialog's own loop is the

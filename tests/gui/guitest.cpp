@@ -46,6 +46,7 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
@@ -86,6 +87,8 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         if (wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            g_lastFileDialog = {file->GetMessage(), file->GetWildcard(), file->GetDirectory(),
+                                file->GetFilename(), file->GetWindowStyle()};
             const Answer a = Take(g_fileAnswers, "file", dialog->GetTitle());
             if (a.result == wxID_OK) {
                 const wxFileName chosen(a.text);
@@ -183,6 +186,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
             ADD_FAILURE() << "a dialog the test expected was never opened";
         g_dialogActs.clear();
         g_lastDialogResult = -1;
+        g_lastFileDialog = FileDialogSeen();
         g_fileAnswers.clear();
         g_messageAnswers.clear();
         g_textAnswers.clear();
@@ -246,6 +250,11 @@ void Click(wxWindow* button)
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
+}
+
+FileDialogSeen LastFileDialog()
+{
+    return g_lastFileDialog;
 }
 
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)

@@ -40,30 +40,28 @@ public:
     wxDateTime m_pcNow;
 };
 
-// The controls of kind T inside window, in the order they were made; controls made of other
-// controls (a date picker) count as one.
-template <class T> void CollectControls(wxWindow* window, std::vector<T*>* found)
+// The controls of kind T that the layout of window made, in the order it made them: not the
+// parts of a date picker.
+template <class T> std::vector<T*> LayoutControls(wxWindow* window)
 {
-    for (wxWindow* child : window->GetChildren()) {
-        if (T* control = dynamic_cast<T*>(child))
-            found->push_back(control);
-        else if (!dynamic_cast<wxControl*>(child) || dynamic_cast<wxStaticBox*>(child))
-            CollectControls(child, found);
+    std::vector<T*> own;
+    for (T* control : Controls<T>(window)) {
+        wxWindow* parent = control->GetParent();
+        if (!dynamic_cast<wxControl*>(parent) || dynamic_cast<wxStaticBox*>(parent))
+            own.push_back(control);
     }
+    return own;
 }
 
 template <class T> T* NthControl(wxWindow* window, size_t n)
 {
-    std::vector<T*> found;
-    CollectControls(window, &found);
+    const std::vector<T*> found = LayoutControls<T>(window);
     return n < found.size() ? found[n] : nullptr;
 }
 
 inline wxCheckBox* CheckBoxLabelled(wxWindow* window, const wxString& label)
 {
-    std::vector<wxCheckBox*> found;
-    CollectControls(window, &found);
-    for (wxCheckBox* box : found)
+    for (wxCheckBox* box : LayoutControls<wxCheckBox>(window))
         if (box->GetLabel() == label)
             return box;
     return nullptr;
