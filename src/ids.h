@@ -4,6 +4,9 @@
 // Control ids: one numbering across all windows.
 enum
 {
+    ID_GUARDAR_CONFIGURACION = 1000,
+    ID_DIRECCION_IP = 1001,
+    ID_PUERTO_TCP = 1002,
     ID_CONEXION_DIRECTA = 1010,
     ID_CONEXION_GSM = 1011,
     ID_CONEXION_TCPIP = 1012,

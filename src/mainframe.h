@@ -115,6 +115,9 @@ protected:
     void OnVolcarMemoria(wxCommandEvent& event) override;
     void OnEnviarPrograma(wxCommandEvent& event) override;
     void OnRecuperarPrograma(wxCommandEvent& event) override;
+    void OnConfiguracionPuerto(wxCommandEvent& event) override;
+    void OnConfiguracionModem(wxCommandEvent& event) override;
+    void OnConfiguracionTcpIp(wxCommandEvent& event) override;
     void OnDataloggerNV500(wxCommandEvent& event) override;
     void OnDataloggerSelvio(wxCommandEvent& event) override;
 

@@ -1,11 +1,13 @@
-#include "appinfo.h"
 #include "comgprs.h"
 #include "comport.h"
 #include "cp1252.h"
 #include "configgroup.h"
 #include "dataloggerorvane.h"
 #include "dataloggerselvio.h"
+#include "dlgcomportsettings.h"
+#include "dlgcustommodemsettings.h"
 #include "dlginiciarconexion.h"
+#include "dlgsocketportsettings.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "linksettings.h"
 #include "logcomport.h"
@@ -30,7 +32,7 @@ bool IsDialNumber(const wxString& number)
     if (number.empty())
         return false;
     for (wxUniChar c : number) {
-        if (!wxIsdigit(c) && !wxString("+*#,WPTwpt").Contains(wxString(c)))
+        if (!(c >= '0' && c <= '9') && !wxString("+*#,WPTwpt").Contains(wxString(c)))
             return false;
     }
     return true;
@@ -196,4 +198,25 @@ void MainFrame::OnConexionTcpIp(wxCommandEvent&)
 void MainFrame::OnConexionGprs(wxCommandEvent&)
 {
     OpenConnection(CONEXION_GPRS);
+}
+
+void MainFrame::OnConfiguracionPuerto(wxCommandEvent&)
+{
+    DlgComPortSettings dialog(this, wxID_ANY, L"Configuración " + GetEquipoName(), PORTDLG_LOAD,
+                              GetEquipoName(), GetDefaultSerialSettings());
+    dialog.ShowModal();
+}
+
+void MainFrame::OnConfiguracionModem(wxCommandEvent&)
+{
+    DlgCustomModemSettings dialog(this, wxID_ANY, L"Configuración " + GetEquipoName(), PORTDLG_LOAD,
+                                  GetEquipoName());
+    dialog.ShowModal();
+}
+
+void MainFrame::OnConfiguracionTcpIp(wxCommandEvent&)
+{
+    DlgSocketPortSettings dialog(this, wxID_ANY, L"Configuración " + GetEquipoName(), PORTDLG_LOAD,
+                                 GetEquipoName());
+    dialog.ShowModal();
 }

@@ -6,7 +6,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-class wxWindow;
+#include <vector>
+#include <wx/window.h>
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -24,6 +25,20 @@ wxImage GrabWindow(wxWindow* window);
 
 // Saves what window shows as a PNG among the test artefacts of the build.
 void SaveScreenshot(wxWindow* window, const wxString& name);
+
+// The windows of a kind inside window, at any depth, in the order they were made.
+template <class C>
+std::vector<C*> Controls(wxWindow* window)
+{
+    std::vector<C*> found;
+    for (wxWindow* child : window->GetChildren()) {
+        if (C* control = dynamic_cast<C*>(child))
+            found.push_back(control);
+        const std::vector<C*> inner = Controls<C>(child);
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
+}
 
 // Each test runs in a fresh empty folder, with a configuration of its own there.
 class GuiTest : public ::testing::Test

@@ -8,17 +8,24 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 
-StationLink::StationLink(int family, Over over) : m_family(family), m_over(over)
+std::unique_ptr<SimStation> SampleStation(int family)
 {
     const std::string model = std::string(TARVELA_SIM_MODELS) +
                               (family == EQUIPO_SELVIO ? "/selvio.txt" : "/orvane.txt");
     std::string error;
-    m_station = LoadStation(model, &error);
-    if (!m_station) {
+    std::unique_ptr<SimStation> station = LoadStation(model, &error);
+    if (!station)
         ADD_FAILURE() << model << ": " << error;
+    return station;
+}
+
+StationLink::StationLink(int family, Over over) : m_family(family), m_over(over)
+{
+    m_station = SampleStation(family);
+    if (!m_station)
         return;
-    }
     m_server.reset(new StationServer(*m_station));
+    std::string error;
     const bool serving = over == TCP ? m_server->ServeTcp(0, &error) : m_server->ServePty(&error);
     EXPECT_TRUE(serving) << error;
 }

@@ -9,6 +9,10 @@
 
 class MainFrame;
 
+// The sample station of a family (EQUIPO_SELVIO or EQUIPO_ORVANE), not served; null, with a test
+// failure, when its model cannot be loaded.
+std::unique_ptr<SimStation> SampleStation(int family);
+
 // A simulated station of one family, served in this process over loopback TCP or over a
 // pseudo-terminal, and the real main window connected to it as a technician does it: the link
 // settings stored under the family's group, the family picked in "&Seleccion de Equipo" and
