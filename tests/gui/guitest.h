@@ -19,6 +19,8 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
+// The text of the last message dialog that was answered.
+wxString LastMessage();
 
 // What window shows on the screen now, after pending drawing.
 wxImage GrabWindow(wxWindow* window);
