@@ -4,10 +4,24 @@
 // Control ids: one numbering across all windows.
 enum
 {
+    // Options dialog.
+    ID_AUTOCON = 1000,
+    ID_DEF_RETRIEVE = 1001,
+    ID_BROWSE_RETRIEVE = 1002,
+    ID_DEF_SAVEP = 1003,
+    ID_BROWSE_SAVEP = 1004,
+    ID_DEF_LOADP = 1005,
+    ID_BROWSE_LOADP = 1006,
+    ID_DEF_DUMP = 1007,
+    ID_BROWSE_DUMP = 1008,
+    ID_ACEPTAR = 1009,
+
+    // Port-settings dialogs.
     ID_GUARDAR_CONFIGURACION = 1000,
     ID_DIRECCION_IP = 1001,
     ID_PUERTO_TCP = 1002,
-    ID_ACEPTAR = 1009,
+
+    // Main frame.
     ID_CONEXION_DIRECTA = 1010,
     ID_CONEXION_GSM = 1011,
     ID_CONEXION_TCPIP = 1012,

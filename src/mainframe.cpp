@@ -3,7 +3,8 @@
 #include "appinfo.h"
 #include "chosenfile.h"
 #include "configgroup.h"
-#include "cp1252.h"
+#include "dlgabout.h"
+#include "dlgconfiguracion.h"
 #include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "filestreams.h"
@@ -11,7 +12,6 @@
 #include "logcomport.h"
 #include "logport.h"
 #include "logportview.h"
-#include "textctrloutstream.h"
 
 #include "borrar_datos.xpm"
 #include "conectar.xpm"
@@ -25,7 +25,6 @@
 #include "tarvela.xpm"
 #include "ver_entradas.xpm"
 
-#include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -62,6 +61,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, MainFrameGui)
     EVT_DATALOGGER_ERROR(wxID_ANY, MainFrame::OnDataloggerError)
     EVT_DATALOGGER_DONE(wxID_ANY, MainFrame::OnDataloggerDone)
     EVT_DATALOGGER_IDLE(wxID_ANY, MainFrame::OnDataloggerIdle)
+    EVT_DATALOGGER_COMMAND_EXECUTED(wxID_ANY, MainFrame::OnCommandExecuted)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
@@ -100,16 +100,6 @@ MainFrame::~MainFrame()
     else if (m_logPort)
         m_logPort->GetData()->SaveToFiles(wxString());
     m_terminalStream.Clear();
-}
-
-void MainFrame::OpenTerminal()
-{
-    m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
-    m_terminalFile = new FileOutStream(TERMINAL_FILE);
-    m_terminalStream.Add(m_terminalFile);
-    const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
-    m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
-    m_buttonCancelar->Enable(false);
 }
 
 void MainFrame::Log(const wxString& text, bool error)
@@ -273,6 +263,18 @@ void MainFrame::OnDataloggerSelvio(wxCommandEvent&)
 {
     m_equipo = EQUIPO_SELVIO;
     UpdateEquipo();
+}
+
+void MainFrame::OnConfiguracionAplicacion(wxCommandEvent&)
+{
+    DlgConfiguracion dialog(this, wxID_ANY);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnAcercaDe(wxCommandEvent&)
+{
+    DlgAbout dialog(this, wxString(APP_NAME) + " " + APP_VERSION);
+    dialog.ShowModal();
 }
 
 bool MainFrame::Requested(bool accepted)

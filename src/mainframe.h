@@ -11,7 +11,6 @@
 #include <deque>
 
 class Clock;
-class ComInterface;
 class DataloggerManager;
 class FileOutStream;
 class LogComPort;
@@ -122,6 +121,19 @@ protected:
     void OnConfiguracionTcpIp(wxCommandEvent& event) override;
     void OnDataloggerNV500(wxCommandEvent& event) override;
     void OnDataloggerSelvio(wxCommandEvent& event) override;
+    void OnConfiguracionAplicacion(wxCommandEvent& event) override;
+    void OnAcercaDe(wxCommandEvent& event) override;
+
+    // Terminal page.
+    void OnNotebookPageChanged(wxBookCtrlEvent& event) override;
+    void OnComandoKeyDown(wxKeyEvent& event) override;
+    void OnEnviar(wxCommandEvent& event) override;
+    void OnCancelar(wxCommandEvent& event) override;
+    void OnLimpiar(wxCommandEvent& event) override;
+    void OnCommandExecuted(wxDataloggerResponseEvent& event);
+
+    // Asks the station for its prompt in the terminal, when connected; locks nothing.
+    void ShowTerminalPrompt();
 
     void OnDataloggerError(wxDataloggerResponseEvent& event);
     void OnDataloggerDone(wxDataloggerResponseEvent& event);
@@ -131,6 +143,12 @@ private:
     void LoadSettings();
     void SaveSettings();
     void OpenTerminal();
+    // Sends command from the terminal. A locking request holds the terminal's controls until
+    // its own answer arrives (or at once gives them back when it is refused).
+    void TerminalRequest(const wxString& command, bool locking);
+    void LockTerminal(bool busy);
+    void TerminalDone();
+    void ShowHistoryEntry(int index);
     void Disconnect();
     // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
@@ -142,6 +160,9 @@ private:
     void RunConfigCanales();
 
     int m_requestsRunning;
+    // The terminal requests not yet answered, oldest first: true for those that locked the
+    // controls. The worker answers them in order.
+    std::deque<bool> m_terminalRequests;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -176,7 +176,7 @@ bool MainFrame::OpenConnection(int type)
     Log("Conexion OK.", false);
     ChangeConnectionState(STATE_CONNECTED);
     if (m_notebook->GetPageText(m_notebook->GetSelection()) == "Terminal")
-        Requested(m_manager->ExecuteCommand(wxString(), &m_terminalStream));
+        ShowTerminalPrompt();
     return true;
 }
 

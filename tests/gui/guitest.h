@@ -9,6 +9,8 @@
 #include <vector>
 #include <wx/window.h>
 
+class wxDialog;
+
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the event loop for ms milliseconds.
@@ -21,6 +23,21 @@ void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
 // The text of the last message dialog that was answered.
 wxString LastMessage();
+
+// A click on a button, as the user makes it.
+void Click(wxWindow* button);
+
+// What the last file dialog asked, as its user saw it.
+struct FileDialogSeen
+{
+    wxString title, wildcard, directory, filename;
+    long style = 0;
+};
+FileDialogSeen LastFileDialog();
+
+// The next of the program's own dialogs to run modally runs act inside its modal loop; act must
+// end the dialog (a click on one of its buttons).
+void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
 
 // What window shows on the screen now, after pending drawing.
 wxImage GrabWindow(wxWindow* window);

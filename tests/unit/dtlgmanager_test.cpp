@@ -152,9 +152,16 @@ TEST_F(ManagerTest, AbortReachesTheDriverAtOnceWhileTheWorkerIsBusy)
     manager->Abort();
     EXPECT_EQ(driver.Calls().at(2), "Abort(busy)");
     ASSERT_TRUE(sink.WaitFor(3));
-    // The aborted transfer fails; the command behind it still runs.
+    // The aborted transfer fails; the command that waited behind it still runs and answers,
+    // aborted too: the abort was asked while it waited.
     EXPECT_EQ(sink.Texts()[1], "ERROR");
-    EXPECT_EQ(sink.Texts()[2], "PROGRAM_STATUS long:2");
+    EXPECT_EQ(sink.Texts()[2], "ERROR");
+    EXPECT_EQ(driver.Calls().at(3), "GetProgramStatus()");
+
+    // A request made after the abort starts without it.
+    ASSERT_TRUE(manager->GetProgramStatus());
+    ASSERT_TRUE(sink.WaitFor(4));
+    EXPECT_EQ(sink.Texts()[3], "PROGRAM_STATUS long:2");
 }
 
 TEST_F(ManagerTest, DestroyingTheManagerWithAFullQueueRunsItAndJoinsTheWorker)

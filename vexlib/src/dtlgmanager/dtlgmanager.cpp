@@ -68,6 +68,8 @@ bool DataloggerManager::Connect()
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         m_accepting = true;
+        m_abortedUpTo = m_queued; // an abort of an earlier connection is over
+        m_datalogger->ClearAbort();
     }
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR) {
         std::lock_guard<std::mutex> lock(m_critSect);
@@ -87,6 +89,7 @@ bool DataloggerManager::Disconnect()
         std::lock_guard<std::mutex> lock(m_critSect);
         // After a failed connect the worker has nothing left to run.
         if (m_accepting) {
+            ++m_queued;
             m_commands.push_back(std::move(exit));
             m_accepting = false;
             m_commandQueued.notify_one();
@@ -105,8 +108,12 @@ void DataloggerManager::JoinWorker()
 
 void DataloggerManager::Abort()
 {
-    if (m_datalogger)
-        m_datalogger->Abort();
+    if (!m_datalogger)
+        return;
+    // Under the lock, so that the worker never clears this abort for a request made before it.
+    std::lock_guard<std::mutex> lock(m_critSect);
+    m_abortedUpTo = m_queued;
+    m_datalogger->Abort();
 }
 
 bool DataloggerManager::Queue(DataloggerCommand* cmd)
@@ -122,6 +129,7 @@ bool DataloggerManager::Enqueue(std::unique_ptr<DataloggerCommand>& cmd)
     std::lock_guard<std::mutex> lock(m_critSect);
     if (!m_accepting || m_commands.size() >= MAX_WAITING)
         return false;
+    ++m_queued;
     m_commands.push_back(std::move(cmd));
     m_commandQueued.notify_one();
     return true;
@@ -178,6 +186,7 @@ void DataloggerManager::FailConnection()
         std::lock_guard<std::mutex> lock(m_critSect);
         m_accepting = false;
         dropped.swap(m_commands);
+        m_taken += dropped.size();
     }
     PostToSink(wxEVT_DATALOGGER_ERROR);
     for (auto& cmd : dropped)
@@ -192,6 +201,8 @@ std::unique_ptr<DataloggerCommand> DataloggerManager::NextCommand()
         return nullptr;
     std::unique_ptr<DataloggerCommand> cmd = std::move(m_commands.front());
     m_commands.pop_front();
+    if (++m_taken > m_abortedUpTo)
+        m_datalogger->ClearAbort();
     return cmd;
 }
 

@@ -43,7 +43,8 @@ public:
     bool Disconnect();
     // False without a worker or after its connect failed; an ended worker is joined here.
     bool IsConnected();
-    // Reaches the driver at once, from the calling thread, bypassing the queue.
+    // Reaches the driver at once, from the calling thread, bypassing the queue. It holds for the
+    // running request and those already waiting; a request made later starts without it.
     void Abort();
 
     // Takes cmd; a refused command is deleted.
@@ -106,6 +107,10 @@ private:
     // Guarded by m_critSect.
     std::deque<std::unique_ptr<DataloggerCommand>> m_commands;
     bool m_accepting;
+    // Requests queued and taken so far, and how many had been queued at the last abort.
+    uint64_t m_queued = 0;
+    uint64_t m_taken = 0;
+    uint64_t m_abortedUpTo = 0;
 
     mutable std::mutex m_handlerLock;
     wxEvtHandler* m_handler;
