@@ -1,7 +1,10 @@
 // A full-speed data retrieval from the simulated Selvio station over loopback TCP, through the
-// real data-retrieval dialog (its file, its text view and its line counter) and through the
-// driver alone into a file. Goals: the dialog costs under 10% of the records per second, and the
-// main loop, which also draws the view, answers with a p99 latency under 100 ms meanwhile.
+// real data-retrieval dialog (its file, its text view and its line counter), and through the
+// driver alone: into a file as the program wrote one before (a system call per field), and into
+// nothing, for its own speed. Goals: through the dialog at most 10% fewer records per second than
+// the driver alone into a file, and the main loop, which also draws the view, late by under
+// 100 ms at the 99th percentile meanwhile. Each runs at two sizes: the difference between them
+// gives the rate without the fixed costs of a retrieval (the prompt, the dialog coming up).
 // Runs under a display: xvfb-run -a build/release/bench/dialog_retrieval_bench
 #include "appconfig.h"
 #include "dataloggerselvio.h"
@@ -121,7 +124,21 @@ public:
     bool ok = false;
 };
 
-void BM_DriverAloneIntoAFile(benchmark::State& state)
+// Counts the lines and keeps nothing: the driver at its own speed.
+class LineCounter : public OutStreamInterface
+{
+public:
+    int Write(const void* data, int size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        lines += std::count(p, p + size, '\n');
+        return size;
+    }
+    long lines = 0;
+};
+
+// The driver alone, into a file or into nothing but a line count.
+void BM_DriverAlone(benchmark::State& state, bool intoFile)
 {
     Station s(state.range(0));
     if (!s.serving) {
@@ -136,20 +153,26 @@ void BM_DriverAloneIntoAFile(benchmark::State& state)
         return;
     }
     double seconds = 0;
+    long lines = 0;
     for (auto _ : state) {
         FileOutStream file(kFile);
+        LineCounter counter;
+        OutStreamInterface* sink = intoFile ? static_cast<OutStreamInterface*>(&file) : &counter;
         const auto start = Clock::now();
-        if (!driver->RetrieveData(&file, true, 1))
+        if (!driver->RetrieveData(sink, true, 1))
             state.SkipWithError("retrieval failed");
         seconds += Seconds(start);
+        lines = counter.lines;
     }
     driver->Disconnect();
     driver->Release();
-    state.counters["records_per_s"] = LinesIn(kFile) / (seconds / state.iterations());
+    if (intoFile)
+        lines = LinesIn(kFile);
+    state.counters["records_per_s"] = lines / (seconds / state.iterations());
     state.counters["retrieval_s"] = seconds / state.iterations();
 }
-// Two sizes: the difference between them gives the rate without the fixed costs of a retrieval.
-BENCHMARK(BM_DriverAloneIntoAFile)->Arg(20000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DriverAlone, into_a_file, true)->Arg(20000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DriverAlone, into_nothing, false)->Arg(20000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ThroughTheDialog(benchmark::State& state)
 {

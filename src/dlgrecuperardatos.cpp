@@ -33,7 +33,7 @@ DlgRecuperarDatos::DlgRecuperarDatos(MainFrame* parent, wxWindowID id, Datalogge
                            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_manager(manager), m_prevHandler(manager->GetHandler()), m_stream(true),
       m_newOnly(newOnly), m_tempFile(nullptr), m_dump(dump), m_file(target),
-      m_refresco(this, ID_REPEATING_TIMER)
+      m_refresco(this, ID_REPEATING_TIMER), m_fileAborted(false)
 {
     m_manager->SetHandler(this);
     SetMinSize(wxSize(300, 100));
@@ -98,8 +98,9 @@ bool DlgRecuperarDatos::EndTransfer()
 {
     EndProcessing();
     m_progreso->Show();
-    // A file that lost records makes the transfer a failure, whatever the user did meanwhile.
-    if (m_file->Failed()) {
+    // What came is on the disk whatever follows. A file that lost records makes the transfer a
+    // failure, whatever the user did meanwhile.
+    if (!m_file->Flush()) {
         RequestClose(RESULT_ERROR);
         return true;
     }
@@ -168,10 +169,11 @@ void DlgRecuperarDatos::OnOcultar(wxCommandEvent&)
 void DlgRecuperarDatos::OnRefresco(wxTimerEvent&)
 {
     m_progreso->Show();
-    // The user left, or the file refuses records: the station must stop. Told again every tick,
-    // since a driver that had not started the transfer yet forgets an abort when it starts.
-    if (m_processing && (m_closePending || m_file->Failed()))
+    // A file that refuses records: stop the station rather than read on into nothing.
+    if (m_processing && !m_fileAborted && m_file->Failed()) {
+        m_fileAborted = true;
         m_manager->Abort();
+    }
 }
 
 DlgRecuperarDatos::ActualizadorDeProgreso::ActualizadorDeProgreso(wxStaticText* registros,

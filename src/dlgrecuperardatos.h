@@ -79,6 +79,7 @@ private:
     TransferFile* m_file;
     ActualizadorDeProgreso* m_progreso;
     wxTimer m_refresco;
+    bool m_fileAborted;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,12 +5,22 @@
 #include <unistd.h>
 #include <wx/log.h>
 
+namespace {
+
+// The decoders write a record field by field: one system call each would cost more than the
+// whole decoding. A full disk still shows within a hundred records or so.
+const size_t kBufferSize = 4096;
+
+} // namespace
+
 TransferFile::TransferFile(const wxString& path) : m_path(path) {}
 
 TransferFile::~TransferFile()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        Flush();
         ::close(m_fd);
+    }
 }
 
 bool TransferFile::Open()
@@ -22,6 +32,8 @@ bool TransferFile::Open()
     m_fd = ::open(m_path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)
         Fail(errno);
+    else
+        m_buffer.reserve(kBufferSize);
     return m_fd >= 0;
 }
 
@@ -30,16 +42,34 @@ int TransferFile::Write(const void* data, int size)
     if (!data || size <= 0 || m_closed || m_failed || !Open())
         return 0;
     const char* p = static_cast<const char*>(data);
-    int written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(m_fd, p + written, static_cast<size_t>(size - written));
+    if (m_buffer.size() + size > kBufferSize && !Flush())
+        return 0;
+    if (static_cast<size_t>(size) >= kBufferSize)
+        return static_cast<int>(WriteOut(p, static_cast<size_t>(size)));
+    m_buffer.append(p, static_cast<size_t>(size));
+    return size;
+}
+
+bool TransferFile::Flush()
+{
+    if (m_fd >= 0 && !m_buffer.empty()) {
+        WriteOut(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+    return !m_failed;
+}
+
+size_t TransferFile::WriteOut(const char* data, size_t size)
+{
+    size_t written = 0;
+    while (written < size && !m_failed) {
+        const ssize_t n = ::write(m_fd, data + written, size - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n <= 0)
             Fail(n < 0 ? errno : ENOSPC);
-            break;
-        }
-        written += static_cast<int>(n);
+        else
+            written += static_cast<size_t>(n);
     }
     return written;
 }
@@ -50,8 +80,11 @@ bool TransferFile::Close()
         return !m_failed;
     if (m_fd < 0)
         Open();
-    if (m_fd >= 0 && ::close(m_fd) != 0)
-        Fail(errno);
+    if (m_fd >= 0) {
+        Flush();
+        if (::close(m_fd) != 0)
+            Fail(errno);
+    }
     m_fd = -1;
     m_closed = true;
     return !m_failed;

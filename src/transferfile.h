@@ -4,12 +4,14 @@
 #include "streams.h"
 
 #include <atomic>
+#include <string>
 #include <wx/string.h>
 
 // The file a transfer writes into. It is created (or emptied) by Open, or by the first byte that
 // arrives: a request that is refused or fails before it sends anything leaves the file as it was.
-// A write the file refuses is kept in mind: from then on the sink takes nothing and Failed is
-// true, so the transfer is never taken for a good one.
+// Bytes reach the disk in blocks, and always by Flush and Close. A write the file refuses is kept
+// in mind: from then on the sink takes nothing and Failed is true, so the transfer is never taken
+// for a good one.
 class TransferFile : public OutStreamInterface
 {
 public:
@@ -22,6 +24,9 @@ public:
 
     // Creates or empties the file now; false when it cannot be.
     bool Open();
+    // Puts what is held on the disk (the writer's thread, or any once the transfer has ended);
+    // false when the file failed.
+    bool Flush();
     // Creates the file when nothing came (an empty transfer leaves an empty file), then closes
     // it; a closed file takes nothing more. False when the file failed.
     bool Close();
@@ -33,10 +38,12 @@ public:
     const wxString& GetPath() const { return m_path; }
 
 private:
+    size_t WriteOut(const char* data, size_t size);
     void Fail(int error);
 
     const wxString m_path;
     int m_fd = -1;
+    std::string m_buffer;
     bool m_closed = false;
     std::atomic<bool> m_failed{false};
     int m_error = 0;

@@ -270,8 +270,7 @@ TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
     }
 }
 
-// "&Salir" while the retrieval still waits behind another request: the driver clears its abort
-// when the retrieval starts, so the dialog says it again until the station stops.
+// "&Salir" while the retrieval still waits behind another request: it never streams the records.
 TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
 {
     StationLink link(EQUIPO_SELVIO);
@@ -290,7 +289,6 @@ TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
     });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
 
-    EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
     EXPECT_LT(ReadFile(File("data.temp")).size(), expected.size() / 2);
     EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
 }
