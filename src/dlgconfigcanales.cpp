@@ -33,7 +33,8 @@ DlgConfigCanales::DlgConfigCanales(wxWindow* parent, wxWindowID id, OrvaneManage
     m_panel = new PanelConfigCanales(this, wxID_ANY, m_red, wxDefaultPosition, wxDefaultSize);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_panel, 1, wxEXPAND, 0);
-    SetSizer(sizer);
+    // Room for the whole panel also where the window cannot be maximised.
+    SetSizerAndFit(sizer);
     m_panel->Activate();
     // The network is read as the dialog shows, before the caller's modal run starts.
     Show();

@@ -262,6 +262,7 @@ TEST_F(ChannelConfig, OpensOnTheStationsNetworkAndProgram)
         ASSERT_EQ(list->GetItemCount(), 3);
         EXPECT_EQ(list->GetItemText(0, 2), "Nodo: 00101 Canal: 0");
         EXPECT_EQ(list->GetItemText(2, 2), "<no conectado>");
+        SaveScreenshot(dialog, "channel-configuration");
 
         // Only a channel opens a calibration.
         RightClick(dialog, "Bus");
@@ -296,6 +297,7 @@ TEST_F(ChannelConfig, ProgramarSendsTheWiringInOrder)
             for (wxStaticText* label : Controls<wxStaticText>(progress))
                 captioned = captioned || label->GetLabel() == "Conectando Canal:";
             EXPECT_TRUE(captioned);
+            SaveScreenshot(progress, "channel-connection-dialog");
         });
         Click(dialog, ID_PROGRAMAR);
     });
@@ -399,6 +401,7 @@ TEST_F(ChannelConfig, CalibrationIsReadAndWrittenBack)
             EXPECT_EQ(fields[2]->GetValue(), "2.000000");
             EXPECT_EQ(fields[CALIBRATION_ROWS + 2]->GetValue(), "30.500000");
             EXPECT_EQ(fields[3]->GetValue(), "");
+            SaveScreenshot(dialog, "calibration-dialog");
             Type(dialog, {"-40", "0", "20", "60"}, {"0", "40", "60", "100.25"});
             Click(dialog, ID_ACEPTAR);
         });
