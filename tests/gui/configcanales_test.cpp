@@ -432,6 +432,27 @@ TEST_F(ChannelConfig, ABadCalibrationRowIsNamedAndNothingIsSent)
     ExpectTable(StationCalibration(*m_link, T1), Table({0, 1.5f, 2}, {10, 20, 30}, 2));
 }
 
+// A table the station does not take ends the calibration with an error that is said: it does not
+// close as quietly as a table that went.
+TEST_F(ChannelConfig, ACalibrationTheStationDoesNotTakeIsSaid)
+{
+    Station([](SimStation& s) {
+        s.Faults().replies["SETCAL"] = std::string("0");
+        return 0;
+    });
+    Connect();
+    AnswerNextMessageDialog(wxID_OK);
+    Configure([](DlgConfigCanales* config) {
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            Type(dialog, {"0", "1"}, {"5", "6"});
+            Click(dialog, ID_ACEPTAR);
+        });
+        EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
+    });
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 1u);
+}
+
 // Fewer than two rows erase the station's calibration: only after the user says yes.
 TEST_F(ChannelConfig, ErasingTheCalibrationIsAskedFirst)
 {
