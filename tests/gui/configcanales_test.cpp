@@ -263,6 +263,14 @@ TEST_F(ChannelConfig, OpensOnTheStationsNetworkAndProgram)
         EXPECT_EQ(list->GetItemText(0, 2), "Nodo: 00101 Canal: 0");
         EXPECT_EQ(list->GetItemText(2, 2), "<no conectado>");
         SaveScreenshot(dialog, "channel-configuration");
+        // Also where the window is not maximised (no window manager here), every button shows.
+        for (wxButton* button : Controls<wxButton>(dialog)) {
+            if (button->GetLabel().empty())
+                continue; // the picture buttons have the size of their picture
+            const wxRect shown = button->GetScreenRect();
+            EXPECT_GE(shown.width, button->GetBestSize().x) << button->GetLabel();
+            EXPECT_TRUE(dialog->GetScreenRect().Contains(shown)) << button->GetLabel();
+        }
 
         // Only a channel opens a calibration.
         RightClick(dialog, "Bus");
