@@ -1,6 +1,7 @@
 #ifndef TARVELA_MAINFRAME_H
 #define TARVELA_MAINFRAME_H
 
+#include "callbacktimer.h"
 #include "compositestreams.h"
 #include "mainframegui.h"
 
@@ -75,11 +76,6 @@ protected:
     std::deque<wxString> m_history;
     int m_historyIndex;
 
-    // Every request the frame makes reports here whether it was accepted, and every answer to
-    // the frame calls Answered: the idle drain leaves the port alone while one runs.
-    bool Requested(bool accepted);
-    void Answered();
-
     void OnDesconectar(wxCommandEvent& event) override;
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
@@ -90,15 +86,28 @@ protected:
     void OnDataloggerError(wxDataloggerResponseEvent& event);
     void OnDataloggerDone(wxDataloggerResponseEvent& event);
     void OnDataloggerIdle(wxDataloggerResponseEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+public:
+    // Closes the window as its close box does, as soon as no dialog of it is open.
+    void CloseWhenFree();
 
 private:
     void LoadSettings();
     void SaveSettings();
     void OpenTerminal();
-    void Disconnect();
-    bool PortInUse() const;
+    // Ends the connection without waiting on the link: the worker is told to stop and is
+    // joined by m_endTimer once it has released the link.
+    void EndConnection();
+    void OnEndTimer();
+    bool DialogOpen() const;
+    int DrainPort();
 
-    int m_requestsRunning;
+    CallbackTimer m_endTimer;
+    // The window has been closed and goes once the worker has ended.
+    bool m_closing;
+    // A close asked for while a dialog was open.
+    bool m_closeAsked;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -9,7 +9,9 @@
 #include "mainframe.h"
 #include "myapp.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -45,6 +47,10 @@ public:
     int Read(char* buf, int len) override
     {
         ++reads;
+        if (babbling) {
+            std::fill(buf, buf + len, 'x');
+            return len;
+        }
         if (results.empty())
             return 0;
         const int r = results.front();
@@ -60,6 +66,8 @@ public:
 
     std::vector<int> results;
     std::atomic<int> reads{0};
+    // A station that never stops sending.
+    bool babbling = false;
 };
 
 class MainWindow : public GuiTest
@@ -118,6 +126,14 @@ protected:
         wxQueueEvent(m_frame, new wxDataloggerResponseEvent(wxEVT_DATALOGGER_IDLE));
         RunEvents(100);
         return m_port->reads != readsBefore;
+    }
+
+    // How long a user command kept the window, in seconds.
+    double SecondsIn(int id)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(UserCommand(id));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
     bool LogEndsWith(const wxString& text)
@@ -361,6 +377,104 @@ TEST_F(MainWindow, IdleDrainLeavesThePortAloneWhileARequestRuns)
     driver.Resume();
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
     EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+}
+
+// A request the frame did not make: the terminal's, a dialog's, or one naming another handler.
+TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    wxEvtHandler other;
+    FakeFile out;
+    for (wxEvtHandler* target : {static_cast<wxEvtHandler*>(nullptr), &other}) {
+        driver.HoldIn("ExecuteCommand");
+        ASSERT_TRUE(m_frame->m_manager->ExecuteCommand("", &out, target));
+        ASSERT_TRUE(driver.WaitHeld());
+        EXPECT_FALSE(StaleIdleEventReadsThePort());
+        m_port->results.clear();
+        driver.Resume();
+        ASSERT_TRUE(WaitFor([&] { return !driver.Held(); }));
+    }
+    RunEvents(50);
+    EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+}
+
+TEST_F(MainWindow, IdleDrainLetsGoOfAStationThatNeverStopsSending)
+{
+    FakeDatalogger& driver = m_selvio;
+    m_port->babbling = true;
+    Connect(&driver, false);
+    ASSERT_TRUE(WaitFor([this] { return m_port->reads > 0; }));
+    RunEvents(300); // each idle event drains a bounded amount and returns
+    EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+    m_port->babbling = false;
+}
+
+// Whatever the link does, the window is back at once; the worker releases the link behind it.
+TEST_F(MainWindow, DisconnectingNeverWaitsOnTheLink)
+{
+    struct Case
+    {
+        const char* name;
+        const char* held;
+        bool abortable;
+    } cases[] = {
+        {"a command that ends on abort", "Erase", true},
+        {"a command that ignores abort", "Erase", false},
+        {"a disconnect that hangs", "Disconnect", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDatalogger driver;
+        Connect(&driver, false);
+        driver.HoldIn(c.held, c.abortable);
+        if (std::string(c.held) == "Erase") {
+            ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+            ASSERT_TRUE(driver.WaitHeld());
+        }
+        EXPECT_LT(SecondsIn(ID_DESCONECTAR), 1.0);
+        EXPECT_EQ(m_frame->m_state, STATE_DISCONNECTED);
+        EXPECT_FALSE(m_frame->CheckConnection());
+        if (std::string(c.held) == "Disconnect") {
+            ASSERT_TRUE(driver.WaitHeld());
+        }
+        driver.Resume();
+        // The link is still closed.
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<std::string> calls = driver.Calls();
+            return calls.back() == "Disconnect()" && !driver.Held();
+        }));
+        Close();
+        EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+        wxRemoveFile("inout.log");
+    }
+}
+
+TEST_F(MainWindow, ClosingNeverWaitsOnTheLink)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    m_frame->Move(40, 30);
+    RunEvents(100);
+    const wxPoint where = m_frame->GetPosition();
+    driver.HoldIn("Erase", false);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+
+    const auto start = std::chrono::steady_clock::now();
+    m_frame->Close(); // the close box
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_FALSE(m_frame->IsShown());
+    EXPECT_TRUE(driver.Held());
+
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+    EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+    ConfigGroup group("MainFrame");
+    EXPECT_EQ(group->ReadLong("posx", -1), where.x);
+    EXPECT_EQ(group->ReadLong("posy", -1), where.y);
 }
 
 TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)
