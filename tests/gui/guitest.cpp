@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <stdlib.h>
 #include <thread>
 #include <unistd.h>
@@ -46,6 +47,8 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+// Dialogs the test has shown for real (a file dialog enters the hook twice).
+std::set<wxDialog*> g_shownForReal;
 std::atomic<long long> g_testStart{0};
 
 long long Now()
@@ -70,6 +73,18 @@ class AnsweringHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (g_shownForReal.count(dialog))
+            return wxID_NONE;
+        const int result = AnswerFor(dialog);
+        if (result == wxID_NONE)
+            g_shownForReal.insert(dialog);
+        return result;
+    }
+    void Exit(wxDialog* dialog) override { g_shownForReal.erase(dialog); }
+
+private:
+    int AnswerFor(wxDialog* dialog)
+    {
         if (wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog)) {
             const Answer a = Take(g_fileAnswers, "file", dialog->GetTitle());
             if (a.result == wxID_OK) {
@@ -88,7 +103,6 @@ protected:
         }
         return wxID_NONE; // the program's own dialogs are shown
     }
-    void Exit(wxDialog*) override {}
 };
 
 wxEventLoopBase* g_testLoop = nullptr;
@@ -290,6 +304,8 @@ int main(int argc, char** argv)
 
     // No accessibility bridge: the tests need no screen reader, and its bus connection lives on.
     setenv("NO_AT_BRIDGE", "1", 0);
+    // The file chooser keeps its settings in memory, not in a desktop service that is not there.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "the window tests need a display (run them under xvfb-run)\n");
