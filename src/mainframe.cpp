@@ -11,6 +11,7 @@
 #include "logcomport.h"
 #include "logport.h"
 #include "logportview.h"
+#include "modalwindows.h"
 #include "textctrloutstream.h"
 
 #include "borrar_datos.xpm"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <wx/datetime.h>
 #include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -78,6 +80,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
       m_endTimer([this] { OnEndTimer(); }), m_closing(false), m_closeAsked(false)
 {
     SetIcon(wxIcon(tarvela_xpm));
+    ModalWindows::Get(); // before the first dialog opens
 
     m_logView = new wxLogPortView(m_panelES, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxSUNKEN_BORDER);
@@ -113,12 +116,24 @@ MainFrame::~MainFrame()
 
 void MainFrame::OpenTerminal()
 {
+    m_buttonCancelar->Enable(false);
     m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
-    m_terminalFile = new FileOutStream(TERMINAL_FILE);
+    {
+        wxLogNull quiet; // said below, in the message log, not in a box
+        m_terminalFile = new FileOutStream(TERMINAL_FILE);
+    }
+    if (!m_terminalFile->IsOk()) {
+        m_terminalFile->Release();
+        m_terminalFile = nullptr;
+        // Once the window is up: its log cannot take text before that.
+        CallAfter([this] {
+            Log(wxString(L"No se pudo crear ") + TERMINAL_FILE + L": el terminal no se guardará.", true);
+        });
+        return;
+    }
     m_terminalStream.Add(m_terminalFile);
     const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
     m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
-    m_buttonCancelar->Enable(false);
 }
 
 void MainFrame::Log(const wxString& text, bool error)
@@ -248,11 +263,14 @@ void MainFrame::OnEndTimer()
         Destroy();
 }
 
-// A dialog of the window is open (it runs inside one of the window's handlers).
+// A dialog of the window is open, or still there after its modal run: one of the window's
+// handlers is still running.
 bool MainFrame::DialogOpen() const
 {
+    if (ModalWindows::Get().Any())
+        return true;
     for (const wxWindow* w : wxTopLevelWindows)
-        if (w != this && w->IsShown())
+        if (w != this)
             return true;
     return false;
 }

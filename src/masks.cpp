@@ -52,7 +52,7 @@ bool ParseMaskLine(const std::string& line, std::string* key, std::string* value
     const std::string::size_type split = line.find(";&");
     *key = WithoutSemicolons(line.substr(0, split));
     *value = WithoutSemicolons(line.substr(split + 2));
-    return !key->empty() && key->find('/') == std::string::npos;
+    return !key->empty() && key->find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -78,9 +78,12 @@ void ImportMasks(wxConfigBase* config, const wxString& folder)
         return;
     std::vector<wxString> names;
     wxString name;
-    for (bool more = dir.GetFirst(&name, "*.tdr", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        names.push_back(name);
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        // "*.tdr" in any case, as on the system the files come from.
+        if (name.Lower().EndsWith(".tdr"))
+            names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
 
     for (const wxString& entry : names) {

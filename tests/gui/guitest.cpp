@@ -4,6 +4,7 @@
 #include "guitest.h"
 
 #include "appconfig.h"
+#include "failonassert.h"
 
 #include <atomic>
 #include <chrono>
@@ -174,14 +175,6 @@ class TestTimes : public ::testing::EmptyTestEventListener
     }
 };
 
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
-        << " " << msg.utf8_str().data();
-}
-
 class TestApp : public wxApp
 {
 public:
@@ -314,7 +307,7 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     wxImage::AddHandler(new wxPNGHandler);
     wxLog::SetActiveTarget(new wxLogStderr);
-    wxSetAssertHandler(FailOnAssert);
+    FailTestsOnToolkitAssertions();
     wxModalDialogHook* hook = new AnsweringHook;
     hook->Register();
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestTimes);

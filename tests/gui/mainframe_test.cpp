@@ -1,4 +1,5 @@
 #include "appconfig.h"
+#include "boxcounter.h"
 #include "configgroup.h"
 #include "dlginiciarconexion.h"
 #include "dtlgmanager/dtlgmanager.h"
@@ -8,14 +9,19 @@
 #include "logport.h"
 #include "mainframe.h"
 #include "myapp.h"
+#include "signalclose.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -247,6 +253,95 @@ TEST_F(MainWindow, NegativeStoredGeometryOpensCentred)
     }
     Open();
     EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
+}
+
+TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
+{
+    BoxCounter boxes;
+    RemoveConfig();
+    const wxString ini = wxFileName(m_folder, "tarvela.ini").GetFullPath();
+    std::ofstream(ini.fn_str(), std::ios::binary) << "basura\n=sin clave\n[MainFrame]\nequipo=0\n";
+    ASSERT_EQ(mkdir("terminal.txt", 0700), 0);
+
+    m_frame = static_cast<FrameProbe*>(CreateMainWindow(InstallConfig(ini)));
+    m_frame->Show();
+    RunEvents(50);
+    EXPECT_EQ(Count(Messages(), L"líneas no válidas"), 1) << Messages();
+    EXPECT_EQ(Count(Messages(), L"No se pudo crear terminal.txt"), 1) << Messages();
+    EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
+    EXPECT_EQ(m_frame->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
+    Close();
+    RemoveConfig();
+    EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
+    EXPECT_EQ(boxes.boxes, 0);
+    InstallConfig(ini);
+}
+
+TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
+{
+    struct Case
+    {
+        long x, y, width, height;
+    } cases[] = {{50, 50, 100000, 100000}, {5000, 4000, 640, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        {
+            ConfigGroup group("MainFrame");
+            group->Write("posx", c.x);
+            group->Write("posy", c.y);
+            group->Write("width", c.width);
+            group->Write("height", c.height);
+        }
+        Open();
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        EXPECT_TRUE(area.Contains(m_frame->GetRect())) << m_frame->GetRect().x << "," << m_frame->GetRect().y;
+        Close();
+    }
+}
+
+// What a shutdown of the system, a kill or a closed terminal does: as the close box.
+TEST_F(MainWindow, TerminationSignalsCloseTheWindowAsTheCloseBoxDoes)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        FakeDatalogger driver;
+        Connect(&driver, false);
+        std::unique_ptr<CloseOnSignals> signals = CloseMainWindowOnSignals();
+        ASSERT_EQ(raise(signal), 0);
+        ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+        m_frame = nullptr;
+        EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+        EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+        ConfigGroup group("MainFrame");
+        EXPECT_EQ(group->ReadLong("width", -1), 800);
+        group->DeleteEntry("width");
+    }
+}
+
+TEST_F(MainWindow, ATerminationSignalWaitsForTheOpenDialog)
+{
+    FakeDatalogger driver;
+    driver.HoldIn("Connect");
+    Open();
+    std::unique_ptr<CloseOnSignals> signals = CloseMainWindowOnSignals();
+    m_frame->m_manager = new DataloggerManager(m_frame, &driver);
+    {
+        DlgIniciarConexion dialog(m_frame, wxID_ANY, m_frame->m_manager, wxDefaultPosition,
+                                  wxDefaultSize);
+        dialog.CallAfter([&] {
+            ASSERT_TRUE(driver.WaitHeld());
+            ASSERT_EQ(raise(SIGTERM), 0);
+            RunEvents(200);
+            EXPECT_TRUE(dialog.IsModal()) << "the dialog is not pulled from under its caller";
+            driver.Resume();
+        });
+        EXPECT_EQ(dialog.ShowModal(), 0);
+        RunEvents(200);
+        EXPECT_TRUE(wxTopLevelWindows.Find(m_frame)) << "nor the window from under the handler";
+    }
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
 TEST_F(MainWindow, SettingsAndMasksReachTheIniFileInWindows1252)

@@ -76,6 +76,8 @@ bool DataloggerManager::Connect()
     auto thread = std::make_unique<ConnectionThread>(this);
     {
         std::lock_guard<std::mutex> lock(m_critSect);
+        // Only an exit that came after the last worker ended can be left here.
+        m_commands.clear();
         m_accepting = true;
         m_ended = false;
     }
@@ -114,17 +116,22 @@ void DataloggerManager::Shutdown()
         return;
     m_disconnectAsked = true;
     std::deque<std::unique_ptr<DataloggerCommand>> dropped;
+    bool running;
     {
         std::lock_guard<std::mutex> lock(m_critSect);
-        if (m_accepting) {
-            dropped.swap(m_commands);
-            m_commands.push_back(std::make_unique<DataloggerCommand>(this, nullptr, CMD_DISCONNECT));
-            m_accepting = false;
-            m_commandQueued.notify_one();
-        }
+        running = m_accepting;
+        m_accepting = false;
+        dropped.swap(m_commands);
     }
-    // After the queue is cleared, so that the worker goes straight on to the disconnect.
+    if (!running)
+        return;
+    // The queue is empty by now, so the worker goes from the aborted command to the disconnect.
     Abort();
+    {
+        std::lock_guard<std::mutex> lock(m_critSect);
+        m_commands.push_back(std::make_unique<DataloggerCommand>(this, nullptr, CMD_DISCONNECT));
+        m_commandQueued.notify_one();
+    }
     for (auto& cmd : dropped)
         Post(cmd->GetHandler(), NewError());
 }
