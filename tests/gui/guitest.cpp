@@ -5,6 +5,7 @@
 
 #include "appconfig.h"
 #include "failonassert.h"
+#include "testdisplay.h"
 
 #include <atomic>
 #include <chrono>
@@ -150,6 +151,7 @@ private:
             const long long start = g_testStart.load();
             if (start != 0 && Now() - start > std::chrono::milliseconds(kHardLimit).count()) {
                 std::fprintf(stderr, "test hangs: stopped by the watchdog\n");
+                StopPrivateDisplay();
                 _exit(1);
             }
         }
@@ -299,9 +301,14 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 0);
     // The file chooser keeps its settings in memory, not in a desktop service that is not there.
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    if (!EnsureDisplay()) {
+        std::fprintf(stderr, "the window tests need a display, and Xvfb would not start\n");
+        return 1;
+    }
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "the window tests need a display (run them under xvfb-run)\n");
+        std::fprintf(stderr, "the toolkit could not start on the display\n");
+        StopPrivateDisplay();
         return 1;
     }
     wxTheApp->CallOnInit();
@@ -328,5 +335,6 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(nullptr);
     wxTheApp->OnExit();
     wxEntryCleanup();
+    StopPrivateDisplay();
     return result;
 }

@@ -1,0 +1,10 @@
+#ifndef TESTS_GUI_TESTDISPLAY_H
+#define TESTS_GUI_TESTDISPLAY_H
+
+// Makes sure the window tests have a display: the one in DISPLAY when it answers within a few
+// seconds, else a private Xvfb started here (and stopped by StopPrivateDisplay). False when
+// neither can be had.
+bool EnsureDisplay();
+void StopPrivateDisplay();
+
+#endif
