@@ -222,6 +222,15 @@ TEST_F(ManagerTest, ShutdownReturnsAtOnceWhileTheDriverIgnoresTheAbort)
     EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
+TEST_F(ManagerTest, ShutdownOfAnIdleLinkAbortsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
+    ASSERT_TRUE(sink.WaitForIdle());
+    manager->Shutdown();
+    EXPECT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10)));
+    EXPECT_EQ(driver.Calls(), (Texts{"Connect()", "Disconnect()"})) << "the station gets its goodbye";
+}
+
 TEST_F(ManagerTest, WhileIdleRunsOnlyWhenNoCommandRunsOrWaits)
 {
     int runs = 0;

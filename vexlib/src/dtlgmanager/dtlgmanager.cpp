@@ -36,7 +36,7 @@ private:
 };
 
 DataloggerManager::DataloggerManager(wxEvtHandler* handler, DataloggerInterface* datalogger)
-    : m_disconnectAsked(false), m_accepting(false), m_ended(false), m_handler(handler), m_datalogger(datalogger)
+    : m_disconnectAsked(false), m_accepting(false), m_ended(false), m_busy(false), m_handler(handler), m_datalogger(datalogger)
 {
 }
 
@@ -80,10 +80,12 @@ bool DataloggerManager::Connect()
         m_commands.clear();
         m_accepting = true;
         m_ended = false;
+        m_busy = true; // connecting
     }
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR) {
         std::lock_guard<std::mutex> lock(m_critSect);
         m_accepting = false;
+        m_busy = false;
         return false;
     }
     m_thread = std::move(thread);
@@ -116,17 +118,20 @@ void DataloggerManager::Shutdown()
         return;
     m_disconnectAsked = true;
     std::deque<std::unique_ptr<DataloggerCommand>> dropped;
-    bool running;
+    bool running, busy;
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         running = m_accepting;
+        busy = m_busy;
         m_accepting = false;
         dropped.swap(m_commands);
     }
     if (!running)
         return;
-    // The queue is empty by now, so the worker goes from the aborted command to the disconnect.
-    Abort();
+    // Only a command is aborted: an idle link still gets its orderly goodbye. The queue is
+    // empty by now, so the worker goes from the aborted command to the disconnect.
+    if (busy)
+        Abort();
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         m_commands.push_back(std::make_unique<DataloggerCommand>(this, nullptr, CMD_DISCONNECT));
@@ -241,6 +246,7 @@ void DataloggerManager::Run()
         std::lock_guard<std::mutex> driver(m_driverBusy);
         connected = m_datalogger->Connect();
     }
+    SetBusy(false);
     if (connected != 0) {
         FailConnection();
         return;
@@ -257,6 +263,7 @@ void DataloggerManager::Run()
             std::lock_guard<std::mutex> driver(m_driverBusy);
             answer = cmd->Execute();
         }
+        SetBusy(false);
         // Disconnect answers once it has joined this thread.
         if (cmd->IsDisconnect())
             return;
@@ -288,7 +295,14 @@ std::unique_ptr<DataloggerCommand> DataloggerManager::NextCommand()
         return nullptr;
     std::unique_ptr<DataloggerCommand> cmd = std::move(m_commands.front());
     m_commands.pop_front();
+    m_busy = true;
     return cmd;
+}
+
+void DataloggerManager::SetBusy(bool busy)
+{
+    std::lock_guard<std::mutex> lock(m_critSect);
+    m_busy = busy;
 }
 
 void DataloggerManager::Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event)

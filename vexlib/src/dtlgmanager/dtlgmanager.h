@@ -43,9 +43,9 @@ public:
     // Ends the worker after the commands already waiting (never refused for a full queue),
     // joins it and posts DISCONNECTED to the sink. Blocks until then. False without a worker.
     bool Disconnect();
-    // Ends the connection without waiting on the link: the running command is aborted, the
-    // waiting ones are answered with ERROR unrun, and the worker disconnects the driver and
-    // ends by itself. FinishDisconnect then joins it.
+    // Ends the connection without waiting on the link: the running command (or connect) is
+    // aborted, the waiting ones are answered with ERROR unrun, and the worker disconnects the
+    // driver and ends by itself. FinishDisconnect then joins it.
     void Shutdown();
     // True once the worker has ended (within wait): it is joined and DISCONNECTED posted to the
     // sink, once. True at once without a worker; false while it still runs.
@@ -108,6 +108,7 @@ private:
     void Run();
     void FailConnection();
     std::unique_ptr<DataloggerCommand> NextCommand();
+    void SetBusy(bool busy);
     void Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event);
     void PostToSink(wxEventType type);
 
@@ -125,6 +126,8 @@ private:
     std::deque<std::unique_ptr<DataloggerCommand>> m_commands;
     bool m_accepting;
     bool m_ended;
+    // The driver is connecting or running a command.
+    bool m_busy;
 
     // Held by the worker while the driver works (connect and every command).
     std::mutex m_driverBusy;
