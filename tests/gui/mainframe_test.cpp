@@ -263,14 +263,18 @@ TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
     std::ofstream(ini.fn_str(), std::ios::binary) << "basura\n=sin clave\n[MainFrame]\nequipo=0\n";
     ASSERT_EQ(mkdir("terminal.txt", 0700), 0);
 
-    m_frame = static_cast<FrameProbe*>(CreateMainWindow(InstallConfig(ini)));
-    m_frame->Show();
+    MainFrame* started = CreateMainWindow(InstallConfig(ini));
+    started->Show();
     RunEvents(50);
-    EXPECT_EQ(Count(Messages(), L"líneas no válidas"), 1) << Messages();
-    EXPECT_EQ(Count(Messages(), L"No se pudo crear terminal.txt"), 1) << Messages();
-    EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
-    EXPECT_EQ(m_frame->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
-    Close();
+    wxTextCtrl* log = started->*(&FrameProbe::m_textMensajes);
+    const wxString messages = log->GetValue();
+    EXPECT_EQ(Count(messages, L"líneas no válidas"), 1) << messages;
+    EXPECT_EQ(Count(messages, L"No se pudo crear terminal.txt"), 1) << messages;
+    wxTextAttr style;
+    log->GetStyle(0, style);
+    EXPECT_EQ(style.GetTextColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(started->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
+    delete started;
     RemoveConfig();
     EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
     EXPECT_EQ(boxes.boxes, 0);
