@@ -6,6 +6,7 @@
 #include "socketport.h"
 #include "stationserver.h"
 #include "streams.h"
+#include "stringstreams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,16 +16,7 @@ namespace {
 
 const int kLineBaud = 115200;
 
-class CountingSink : public OutStreamInterface
-{
-public:
-    int Write(const void*, int size) override
-    {
-        bytes += size;
-        return size;
-    }
-    int64_t bytes = 0;
-};
+using CountingSink = CountingOutStream;
 
 // A station holding about `bytes` of records: four values each, 26 bytes a record.
 std::unique_ptr<SimStation> StationWith(int64_t bytes)

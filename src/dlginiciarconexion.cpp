@@ -66,9 +66,6 @@ void DlgIniciarConexion::OnDataloggerConnected(wxDataloggerResponseEvent&)
 
 void DlgIniciarConexion::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    if (!m_processing)
-        return;
-    EndProcessing();
-    if (!FinishPendingClose())
+    if (TakeAnswer())
         RequestClose(RESULT_ERROR);
 }

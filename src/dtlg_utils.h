@@ -63,6 +63,17 @@ protected:
         return true;
     }
 
+    // The first step of a handler of an answer: false when there is nothing more to do, because
+    // the answer is not to this dialog's request or a close that waited for it has ended the
+    // dialog.
+    bool TakeAnswer()
+    {
+        if (!m_processing)
+            return false;
+        EndProcessing();
+        return !FinishPendingClose();
+    }
+
     // Ends the modal run of dialog with code once its own loop is the one running: not before
     // that loop has started (a first request refused in the show handler) and not while
     // another modal window opened on top of it still runs its loop. Ending it at such a moment

@@ -4,6 +4,24 @@
 // Control ids: one numbering across all windows.
 enum
 {
+    // Options dialog.
+    ID_AUTOCON = 1000,
+    ID_DEF_RETRIEVE = 1001,
+    ID_BROWSE_RETRIEVE = 1002,
+    ID_DEF_SAVEP = 1003,
+    ID_BROWSE_SAVEP = 1004,
+    ID_DEF_LOADP = 1005,
+    ID_BROWSE_LOADP = 1006,
+    ID_DEF_DUMP = 1007,
+    ID_BROWSE_DUMP = 1008,
+    ID_ACEPTAR = 1009,
+
+    // Port-settings dialogs.
+    ID_GUARDAR_CONFIGURACION = 1000,
+    ID_DIRECCION_IP = 1001,
+    ID_PUERTO_TCP = 1002,
+
+    // Main frame.
     ID_CONEXION_DIRECTA = 1010,
     ID_CONEXION_GSM = 1011,
     ID_CONEXION_TCPIP = 1012,
@@ -29,6 +47,13 @@ enum
     ID_EQUIPO_SELVIO = 1032,
     ID_ACERCA_DE = 1033,
     ID_CANCELAR = 1035,
+    ID_SALIR = 1036,
+    ID_ACTUALIZAR_ARBOL = 1038,
+    ID_PROGRAMAR = 1039,
+    ID_BUSCAR_SENSORES = 1042,
+    ID_ARBOL = 1043,
+    ID_AUTO_CONECTAR = 1044,
+    ID_DESCONECTAR_TODO = 1045,
 };
 
 // The repeating timers of the animation panel, the text sink and the traffic view.

@@ -3,7 +3,8 @@
 #include "appinfo.h"
 #include "chosenfile.h"
 #include "configgroup.h"
-#include "cp1252.h"
+#include "dlgabout.h"
+#include "dlgconfiguracion.h"
 #include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "filestreams.h"
@@ -12,7 +13,6 @@
 #include "logport.h"
 #include "logportview.h"
 #include "modalwindows.h"
-#include "textctrloutstream.h"
 
 #include "borrar_datos.xpm"
 #include "conectar.xpm"
@@ -27,7 +27,6 @@
 #include "ver_entradas.xpm"
 
 #include <chrono>
-#include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -70,6 +69,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, MainFrameGui)
     EVT_DATALOGGER_ERROR(wxID_ANY, MainFrame::OnDataloggerError)
     EVT_DATALOGGER_DONE(wxID_ANY, MainFrame::OnDataloggerDone)
     EVT_DATALOGGER_IDLE(wxID_ANY, MainFrame::OnDataloggerIdle)
+    EVT_DATALOGGER_COMMAND_EXECUTED(wxID_ANY, MainFrame::OnCommandExecuted)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
@@ -103,8 +103,7 @@ MainFrame::~MainFrame()
     if (m_manager)
         m_manager->Shutdown();
     SaveSettings();
-    delete m_manager;
-    m_manager = nullptr;
+    EndConnection();
     if (m_terminalFile)
         m_terminalFile->Close();
     if (m_logComPort)
@@ -112,28 +111,6 @@ MainFrame::~MainFrame()
     else if (m_logPort)
         m_logPort->GetData()->SaveToFiles(wxString());
     m_terminalStream.Clear();
-}
-
-void MainFrame::OpenTerminal()
-{
-    m_buttonCancelar->Enable(false);
-    m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
-    {
-        wxLogNull quiet; // said below, in the message log, not in a box
-        m_terminalFile = new FileOutStream(TERMINAL_FILE);
-    }
-    if (!m_terminalFile->IsOk()) {
-        m_terminalFile->Release();
-        m_terminalFile = nullptr;
-        // Once the window is up: its log cannot take text before that.
-        CallAfter([this] {
-            Log(wxString(L"No se pudo crear ") + TERMINAL_FILE + L": el terminal no se guardará.", true);
-        });
-        return;
-    }
-    m_terminalStream.Add(m_terminalFile);
-    const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
-    m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
 }
 
 void MainFrame::Log(const wxString& text, bool error)
@@ -237,7 +214,7 @@ void MainFrame::UpdateEquipo()
     m_menubar->Check(ID_EQUIPO_NV500, m_equipo == EQUIPO_ORVANE);
 }
 
-void MainFrame::EndConnection()
+void MainFrame::StopConnection()
 {
     if (m_manager) {
         m_manager->Shutdown();
@@ -304,7 +281,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
 void MainFrame::OnDesconectar(wxCommandEvent&)
 {
     Log("Desconectar Equipo", false);
-    EndConnection();
+    StopConnection();
 }
 
 void MainFrame::OnBorrarDatos(wxCommandEvent&)
@@ -356,6 +333,18 @@ void MainFrame::OnDataloggerSelvio(wxCommandEvent&)
     UpdateEquipo();
 }
 
+void MainFrame::OnConfiguracionAplicacion(wxCommandEvent&)
+{
+    DlgConfiguracion dialog(this, wxID_ANY);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnAcercaDe(wxCommandEvent&)
+{
+    DlgAbout dialog(this, wxString(APP_NAME) + " " + APP_VERSION);
+    dialog.ShowModal();
+}
+
 void MainFrame::OnDataloggerError(wxDataloggerResponseEvent&)
 {
     Log("Error\n", true);
@@ -389,6 +378,6 @@ void MainFrame::OnDataloggerIdle(wxDataloggerResponseEvent&)
     if (last == -1) {
         Log(L"Error en recepción de datos.", true);
         Log("Desconectando equipo...", false);
-        EndConnection();
+        StopConnection();
     }
 }

@@ -2,13 +2,16 @@
 #define TARVELA_MAINFRAME_H
 
 #include "callbacktimer.h"
+#include "cominterface.h"
 #include "compositestreams.h"
+#include "dataloggerinterface.h"
 #include "mainframegui.h"
+#include "streams.h"
 
 #include <boost/shared_ptr.hpp>
 #include <deque>
 
-class ComInterface;
+class Clock;
 class DataloggerManager;
 class FileOutStream;
 class LogComPort;
@@ -57,6 +60,17 @@ public:
     bool CheckConnection();
     wxString GetEquipoName() const;
 
+    // Builds a new connection of the given kind, runs the connecting dialog and shows the outcome
+    // in the log and the state; true when connected.
+    bool OpenConnection(int type);
+    // Replaces the connection by a new one, not yet opened. False, with nothing replaced, when a
+    // modem link has no number to dial.
+    bool BuildConnection(int type);
+    SerialSettings GetDefaultSerialSettings() const;
+    // The stored number when the options give one, else the one the user types ("" when the
+    // prompt is cancelled).
+    wxString GetGsmPhoneNumber();
+
     void SetConnectionState(int state);
     void ChangeConnectionState(int state);
     void BuildToolbar(int state);
@@ -69,6 +83,8 @@ protected:
     boost::shared_ptr<ComInterface> m_puerto;
     boost::shared_ptr<LogPort> m_logPort;
     boost::shared_ptr<LogComPort> m_logComPort;
+    // The driver of the connection: released after its manager and before its port.
+    ReleasePtr<DataloggerInterface> m_driver;
     wxLogPortView* m_logView;
     int m_state;
     CompositeOutStream m_terminalStream;
@@ -76,12 +92,38 @@ protected:
     std::deque<wxString> m_history;
     int m_historyIndex;
 
+    // The serial line under a GSM modem, and the clock the modem and GPRS links wait by. Window
+    // tests stand in a line that reports their simulated modem's carrier (a pseudo-terminal has
+    // no modem lines) and a faster clock.
+    virtual boost::shared_ptr<LogComPort> NewModemLine(const SerialSettings& settings);
+    virtual Clock& LinkClock();
+
+    void OnConexionDirecta(wxCommandEvent& event) override;
+    void OnConexionGsm(wxCommandEvent& event) override;
+    void OnConexionTcpIp(wxCommandEvent& event) override;
+    void OnConexionGprs(wxCommandEvent& event) override;
     void OnDesconectar(wxCommandEvent& event) override;
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;
+    void OnConfiguracionPuerto(wxCommandEvent& event) override;
+    void OnConfiguracionModem(wxCommandEvent& event) override;
+    void OnConfiguracionTcpIp(wxCommandEvent& event) override;
     void OnDataloggerNV500(wxCommandEvent& event) override;
     void OnDataloggerSelvio(wxCommandEvent& event) override;
+    void OnConfiguracionAplicacion(wxCommandEvent& event) override;
+    void OnAcercaDe(wxCommandEvent& event) override;
+
+    // Terminal page.
+    void OnNotebookPageChanged(wxBookCtrlEvent& event) override;
+    void OnComandoKeyDown(wxKeyEvent& event) override;
+    void OnEnviar(wxCommandEvent& event) override;
+    void OnCancelar(wxCommandEvent& event) override;
+    void OnLimpiar(wxCommandEvent& event) override;
+    void OnCommandExecuted(wxDataloggerResponseEvent& event);
+
+    // Asks the station for its prompt in the terminal, when connected; locks nothing.
+    void ShowTerminalPrompt();
 
     void OnDataloggerError(wxDataloggerResponseEvent& event);
     void OnDataloggerDone(wxDataloggerResponseEvent& event);
@@ -96,9 +138,17 @@ private:
     void LoadSettings();
     void SaveSettings();
     void OpenTerminal();
-    // Ends the connection without waiting on the link: the worker is told to stop and is
-    // joined by m_endTimer once it has released the link.
+    // Sends command from the terminal. A locking request holds the terminal's controls until
+    // its own answer arrives (or at once gives them back when it is refused).
+    void TerminalRequest(const wxString& command, bool locking);
+    void LockTerminal(bool busy);
+    void TerminalDone();
+    void ShowHistoryEntry(int index);
+    // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
+    // Hangs up without waiting on the link: the worker is told to stop and is joined by
+    // m_endTimer once it has released the link.
+    void StopConnection();
     void OnEndTimer();
     bool DialogOpen() const;
     int DrainPort();
@@ -108,6 +158,9 @@ private:
     bool m_closing;
     // A close asked for while a dialog was open.
     bool m_closeAsked;
+    // The terminal requests not yet answered, oldest first: true for those that locked the
+    // controls. The worker answers them in order.
+    std::deque<bool> m_terminalRequests;
 
     wxDECLARE_EVENT_TABLE();
 };

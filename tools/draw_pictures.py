@@ -266,9 +266,78 @@ def continuation_mark():
     c.write("continuacion")
 
 
+def bus_tree_root():
+    c = Canvas(32, 32)
+    c.line(2, 8, 29, 8, DARK, 3)
+    for x in (6, 16, 26):
+        c.line(x, 8, x, 18, DARK, 2)
+        c.rect(x - 4, 18, x + 4, 26, fill=GREEN, line=BLACK)
+    c.write("arbol_bus")
+
+
+def sensor_node():
+    c = Canvas(32, 32)
+    c.rect(5, 7, 26, 25, fill="#E0E0D0", line=DARK)
+    c.rect(8, 10, 23, 15, fill=BLUE)
+    for x in (9, 15, 21):
+        c.disc(x, 20, 2, GREEN, BLACK)
+    c.line(16, 1, 16, 7, DARK, 2)
+    c.write("arbol_nodo")
+
+
+def channel_picture(name, connected):
+    """A physical channel: a terminal with a wire plugged in, or an empty one."""
+    c = Canvas(32, 32)
+    c.rect(3, 10, 13, 21, fill=GREY, line=DARK)
+    c.disc(8, 15, 3, WHITE if not connected else YELLOW, BLACK)
+    if connected:
+        c.line(11, 15, 29, 15, GREEN, 3)
+        c.disc(28, 15, 3, GREEN)
+    else:
+        c.line(19, 15, 29, 15, GREY, 1)
+    c.write(name)
+
+
+def refresh_tree():
+    c = Canvas(22, 22)
+    for a in range(40, 330, 6):
+        r = math.radians(a)
+        c.set(11 + round(7 * math.cos(r)), 11 - round(7 * math.sin(r)), BLUE)
+        c.set(11 + round(8 * math.cos(r)), 11 - round(8 * math.sin(r)), BLUE)
+    c.poly([(17, 1), (20, 9), (12, 8)], BLUE)
+    c.write("actualizar_arbol")
+
+
+def program_channels():
+    c = Canvas(22, 22)
+    c.rect(9, 4, 21, 19, fill="#E0E0D0", line=DARK)
+    c.rect(11, 6, 19, 9, fill="#2F4F2F")
+    c.arrow(1, 14, 9, 14, GREEN, 3, 5)
+    c.write("programar_canales")
+
+
+def bus_search_frame(n):
+    """Frame n (1 to 6) of the network search: a lens moving along a bus of three nodes."""
+    c = Canvas(50, 37)
+    c.line(2, 8, 47, 8, DARK, 2)
+    for x in (9, 25, 41):
+        c.line(x, 8, x, 14, DARK)
+        c.rect(x - 4, 14, x + 4, 20, fill=GREEN, line=BLACK)
+    cx = 8 + (n - 1) * 7
+    c.line(cx + 4, 29, cx + 9, 34, DARK, 3)
+    c.disc(cx, 25, 6, LBLUE, BLACK)
+    c.write("busqueda_red_%d" % n)
+
+
 for draw in (connect, disconnect, configure_channels, view_inputs, retrieve_new, retrieve_all,
              date_time, erase_data, send_program, retrieve_program, computer, datalogger,
              app_icon, drop_down_arrow, continuation_mark):
     draw()
 binary_page_frame("pagina_envio", GREEN)
 binary_page_frame("pagina_recepcion", BLUE)
+for draw in (bus_tree_root, sensor_node, refresh_tree, program_channels):
+    draw()
+channel_picture("canal_conectado", True)
+channel_picture("canal_libre", False)
+for n in range(1, 7):
+    bus_search_frame(n)

@@ -104,7 +104,7 @@ TEST_F(ConnectingDialog, ClosedWhileConnectingWaitsAndEndsWithTwo)
         std::vector<std::string> calls;
     } cases[] = {
         // A link that comes up after the close is ended, not left open.
-        {true, {"Connect()", "Disconnect()"}},
+        {true, {"Connect()", "Abort", "Disconnect()"}},
         {false, {"Connect()"}},
     };
     for (const Case& c : cases) {

@@ -49,6 +49,8 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+FileDialogSeen g_lastFileDialog;
+std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 // Dialogs the test has shown for real (a file dialog enters the hook twice).
 std::set<wxDialog*> g_shownForReal;
 std::atomic<long long> g_testStart{0};
@@ -70,6 +72,19 @@ Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title
     return a;
 }
 
+// Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
+// never ends: act waits until the dialog's own loop runs.
+void ActInsideModalLoop(wxDialog* dialog, wxEventLoopBase* outer,
+                        const std::function<void(wxDialog&)>& act)
+{
+    dialog->CallAfter([dialog, outer, act] {
+        if (dialog->IsModal() && wxEventLoopBase::GetActive() != outer)
+            act(*dialog);
+        else
+            ActInsideModalLoop(dialog, outer, act);
+    });
+}
+
 class AnsweringHook : public wxModalDialogHook
 {
 protected:
@@ -88,6 +103,8 @@ private:
     int AnswerFor(wxDialog* dialog)
     {
         if (wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            g_lastFileDialog = {file->GetMessage(), file->GetWildcard(), file->GetDirectory(),
+                                file->GetFilename(), file->GetWindowStyle()};
             const Answer a = Take(g_fileAnswers, "file", dialog->GetTitle());
             if (a.result == wxID_OK) {
                 const wxFileName chosen(a.text);
@@ -103,7 +120,13 @@ private:
             text->SetValue(a.text);
             return a.result;
         }
-        return wxID_NONE; // the program's own dialogs are shown
+        // The program's own dialogs are shown.
+        if (!g_dialogActs.empty()) {
+            std::function<void(wxDialog&)> act = g_dialogActs.front();
+            g_dialogActs.pop_front();
+            ActInsideModalLoop(dialog, wxEventLoopBase::GetActive(), act);
+        }
+        return wxID_NONE;
     }
 };
 
@@ -169,8 +192,11 @@ class TestTimes : public ::testing::EmptyTestEventListener
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         g_testStart = 0;
-        if (!g_fileAnswers.empty() || !g_messageAnswers.empty() || !g_textAnswers.empty())
+        if (!g_fileAnswers.empty() || !g_messageAnswers.empty() || !g_textAnswers.empty() ||
+            !g_dialogActs.empty())
             ADD_FAILURE() << "a dialog the test expected was never opened";
+        g_dialogActs.clear();
+        g_lastFileDialog = FileDialogSeen();
         g_fileAnswers.clear();
         g_messageAnswers.clear();
         g_textAnswers.clear();
@@ -218,6 +244,24 @@ void AnswerNextMessageDialog(int result)
 void AnswerNextTextDialog(int result, const wxString& value)
 {
     g_textAnswers.push_back({result, value});
+}
+
+void Click(wxWindow* button)
+{
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+FileDialogSeen LastFileDialog()
+{
+    return g_lastFileDialog;
+}
+
+void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
+{
+    g_dialogActs.push_back(act);
 }
 
 namespace {
@@ -306,7 +350,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv)) {
+    const bool started = wxEntryStart(argc, argv);
+    ReleaseDisplay();
+    if (!started) {
         std::fprintf(stderr, "the toolkit could not start on the display\n");
         StopPrivateDisplay();
         return 1;

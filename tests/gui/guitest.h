@@ -6,7 +6,10 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-class wxWindow;
+#include <vector>
+#include <wx/window.h>
+
+class wxDialog;
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -20,11 +23,40 @@ void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
 
+// A click on a button, as the user makes it.
+void Click(wxWindow* button);
+
+// What the last file dialog asked, as its user saw it.
+struct FileDialogSeen
+{
+    wxString title, wildcard, directory, filename;
+    long style = 0;
+};
+FileDialogSeen LastFileDialog();
+
+// The next of the program's own dialogs to run modally runs act inside its modal loop; act must
+// end the dialog (a click on one of its buttons).
+void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
+
 // What window shows on the screen now, after pending drawing.
 wxImage GrabWindow(wxWindow* window);
 
 // Saves what window shows as a PNG among the test artefacts of the build.
 void SaveScreenshot(wxWindow* window, const wxString& name);
+
+// The windows of a kind inside window, at any depth, in the order they were made.
+template <class C>
+std::vector<C*> Controls(wxWindow* window)
+{
+    std::vector<C*> found;
+    for (wxWindow* child : window->GetChildren()) {
+        if (C* control = dynamic_cast<C*>(child))
+            found.push_back(control);
+        const std::vector<C*> inner = Controls<C>(child);
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
+}
 
 // Each test runs in a fresh empty folder, with a configuration of its own there.
 class GuiTest : public ::testing::Test

@@ -16,32 +16,37 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 pid_t g_xvfb = -1;
+// A connection held to the display until the toolkit has its own: an X server that loses its
+// last client resets, and refuses clients while it does (the test before has just left).
+void* g_held = nullptr;
 
-// Whether the display in DISPLAY accepts a client within timeout.
+using CloseDisplay = int (*)(void*);
+
+CloseDisplay Closer()
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    return x11 ? reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay")) : nullptr;
+}
+
+// Whether the display in DISPLAY accepts a client within timeout; that client is held.
 bool DisplayAnswers(std::chrono::milliseconds timeout)
 {
     if (!getenv("DISPLAY"))
         return false;
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    if (!x11)
+    if (!x11 || !Closer())
         return false;
-    using Open = void* (*)(const char*);
-    using Shut = int (*)(void*);
-    const auto open = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"));
-    const auto shut = reinterpret_cast<Shut>(dlsym(x11, "XCloseDisplay"));
+    using OpenDisplay = void* (*)(const char*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
     const auto end = Clock::now() + timeout;
-    bool answers = false;
-    while (open && shut && !answers) {
-        if (void* display = open(nullptr)) {
-            shut(display);
-            answers = true;
-        } else if (Clock::now() >= end) {
+    while (open) {
+        if ((g_held = open(nullptr)) != nullptr)
+            return true;
+        if (Clock::now() >= end)
             break;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return answers;
+    return false;
 }
 
 // Starts Xvfb on a free display number, which it reports through a pipe once it is ready.
@@ -94,8 +99,16 @@ bool EnsureDisplay()
     return false;
 }
 
+void ReleaseDisplay()
+{
+    if (g_held)
+        Closer()(g_held);
+    g_held = nullptr;
+}
+
 void StopPrivateDisplay()
 {
+    ReleaseDisplay();
     if (g_xvfb <= 0)
         return;
     kill(g_xvfb, SIGTERM);

@@ -18,7 +18,7 @@ bool FakeDriverCore::Enter(const std::string& call)
             m_held = false;
         aborted = m_aborted;
     }
-    return !aborted && m_failing.count(op) == 0;
+    return !aborted && !m_abortStands && m_failing.count(op) == 0;
 }
 
 void FakeDriverCore::Fail(const std::string& op, bool fail)
@@ -43,6 +43,12 @@ bool FakeDriverCore::Held() const
     return m_held;
 }
 
+bool FakeDriverCore::AbortStands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_abortStands;
+}
+
 bool FakeDriverCore::WaitHeld()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -60,11 +66,18 @@ void FakeDriverCore::AbortCall()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back(m_held ? "Abort(busy)" : "Abort");
+    m_abortStands = true;
     if (m_held && m_abortable) {
         m_aborted = true;
         m_held = false;
         m_changed.notify_all();
     }
+}
+
+void FakeDriverCore::ClearAbortCall()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_abortStands = false;
 }
 
 std::vector<std::string> FakeDriverCore::Calls() const

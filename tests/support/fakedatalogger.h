@@ -28,11 +28,14 @@ public:
     void Fail(const std::string& op, bool fail = true);
     void HoldIn(const std::string& op, bool abortable = true);
     bool Held() const;
+    bool AbortStands() const;
     // Waits until the worker is inside the held operation; false after 10 s.
     bool WaitHeld();
     void Resume();
-    // Logs "Abort(busy)" when an operation is held, else "Abort", and lets it go as failed.
+    // Logs "Abort(busy)" when an operation is held, else "Abort", and lets it go as failed. The
+    // abort stands until ClearAbortCall: every operation entered meanwhile fails.
     void AbortCall();
+    void ClearAbortCall();
 
     std::vector<std::string> Calls() const;
 
@@ -45,6 +48,7 @@ private:
     bool m_held = false;
     bool m_abortable = true;
     bool m_aborted = false;
+    bool m_abortStands = false;
 };
 
 // Writes text into out, as a driver fills the stream of a transfer.
@@ -103,6 +107,7 @@ public:
     void Release() override {}
     ComInterface* GetPort() override { return nullptr; }
     void Abort() override { AbortCall(); }
+    void ClearAbort() override { ClearAbortCall(); }
     int Connect() override { return Enter("Connect()") ? 0 : 1; }
     int Disconnect() override
     {

@@ -5,12 +5,13 @@
 
 #include <string>
 
-// Holds back the prompt that ends the answer to one command line for some timed reads.
+// Holds back the prompt that ends the answer to one command line, and what follows it, for a
+// while of the port's virtual time.
 class LatePromptPort : public SimPort
 {
 public:
-    LatePromptPort(SimStation& station, const std::string& line, int lateBy)
-        : SimPort(station), m_line(line + "\r"), m_late(lateBy)
+    LatePromptPort(SimStation& station, const std::string& line, int lateMs)
+        : SimPort(station), m_line(line + "\r"), m_late(SimMs(lateMs))
     {
     }
     int Writev(const char* buf, int len) override
@@ -18,29 +19,33 @@ public:
         m_armed = m_armed || std::string(buf, len) == m_line;
         return SimPort::Writev(buf, len);
     }
-    int Readv(char* buf, int len) override
+    int Read(char* buf, int len) override
     {
-        if (m_held) {
-            if (m_late-- > 0)
+        if (!m_held.empty()) {
+            if (Now() < m_release)
                 return 0;
-            m_held = false;
-            buf[0] = '*';
-            return 1;
+            const int n = std::min<int>(len, static_cast<int>(m_held.size()));
+            m_held.copy(buf, n);
+            m_held.erase(0, n);
+            return n;
         }
-        int n = SimPort::Readv(buf, len);
-        if (m_armed && n == 1 && buf[0] == '*') {
-            m_armed = false;
-            m_held = true;
-            return Readv(buf, len);
-        }
-        return n;
+        const int n = SimPort::Read(buf, len);
+        const std::string got(buf, n > 0 ? n : 0);
+        const size_t prompt = m_armed ? got.find('*') : std::string::npos;
+        if (prompt == std::string::npos)
+            return n;
+        m_armed = false;
+        m_held = got.substr(prompt);
+        m_release = Now() + m_late;
+        return static_cast<int>(prompt);
     }
 
 private:
     std::string m_line;
-    int m_late;
+    SimTime m_late;
     bool m_armed = false;
-    bool m_held = false;
+    std::string m_held;
+    SimTime m_release = 0;
 };
 
 #endif

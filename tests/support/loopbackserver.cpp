@@ -14,24 +14,34 @@ namespace {
 
 const int kStepLimitMs = 5000;
 
-int ListenOnLoopback(int backlog, int receiveBuffer, int* port)
+int ListenOnLoopback(int backlog, int receiveBuffer, bool ipv6, int* port)
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("socket");
     // Set before listen so that accepted sockets inherit it.
     if (receiveBuffer > 0)
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
+    sockaddr_storage address{};
+    socklen_t size = 0;
+    if (ipv6) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_addr = in6addr_loopback;
+        size = sizeof *in6;
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&address);
+        in4->sin_family = AF_INET;
+        in4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        size = sizeof *in4;
+    }
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, backlog) != 0
         || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         ::close(fd);
-        throw std::runtime_error("bind/listen on 127.0.0.1");
+        throw std::runtime_error(ipv6 ? "bind/listen on ::1" : "bind/listen on 127.0.0.1");
     }
-    *port = ntohs(address.sin_port);
+    *port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                       : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
     return fd;
 }
 
@@ -54,9 +64,9 @@ void CloseFd(int& fd)
 
 } // namespace
 
-LoopbackServer::LoopbackServer(int receiveBuffer)
+LoopbackServer::LoopbackServer(int receiveBuffer, bool ipv6)
 {
-    m_listener = ListenOnLoopback(1, receiveBuffer, &m_port);
+    m_listener = ListenOnLoopback(1, receiveBuffer, ipv6, &m_port);
 }
 
 LoopbackServer::~LoopbackServer()
@@ -189,7 +199,7 @@ std::string LoopbackServer::ReadSome(size_t most)
 int UnusedLoopbackPort()
 {
     int port = 0;
-    int fd = ListenOnLoopback(1, 0, &port);
+    int fd = ListenOnLoopback(1, 0, false, &port);
     ::close(fd);
     return port;
 }
@@ -197,7 +207,7 @@ int UnusedLoopbackPort()
 SilentListener::SilentListener()
 {
     // A backlog of 0 queues one connection; with the filler in it, further SYNs are dropped.
-    m_listener = ListenOnLoopback(0, 0, &m_port);
+    m_listener = ListenOnLoopback(0, 0, false, &m_port);
     m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

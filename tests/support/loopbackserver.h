@@ -8,14 +8,15 @@
 #include <thread>
 #include <vector>
 
-// A TCP server on 127.0.0.1 (an ephemeral port) that plays a scripted conversation with one
+// A TCP server on 127.0.0.1 or ::1 (an ephemeral port) that plays a scripted conversation with one
 // client on its own thread: queue the steps, Start(), and Finish() tells what went wrong.
 // Every wait of the script gives up after a few seconds, so a broken client fails, never hangs.
 class LoopbackServer
 {
 public:
     // A receiveBuffer above 0 shrinks the server's socket buffer, so a writer soon meets a full one.
-    explicit LoopbackServer(int receiveBuffer = 0);
+    // Throws std::runtime_error when the machine has no such loopback (no IPv6, say).
+    explicit LoopbackServer(int receiveBuffer = 0, bool ipv6 = false);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-OrvaneRig::OrvaneRig() : station(std::make_unique<OrvaneStation>()), port(station), driver(new DataloggerOrvane(&port))
+OrvaneRig::OrvaneRig() : station(std::make_unique<OrvaneStation>()), port(station), driver(new DataloggerOrvane(&port, port.GetClock()))
 {
     DataloggerOrvane::ResetTerminalPrompt();
     OrvaneModel& m = Model();

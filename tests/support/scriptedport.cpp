@@ -22,6 +22,7 @@ int ScriptedPort::Close()
 {
     m_events.push_back("close");
     m_open = false;
+    m_pending.clear(); // as a serial device drops its unread input on its last close
     return 0;
 }
 

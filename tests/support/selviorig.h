@@ -13,7 +13,7 @@
 // The Selvio driver over an in-process port to a simulated Selvio station, on virtual time.
 struct SelvioRig
 {
-    SelvioRig() : station(std::make_unique<SelvioStation>()), port(station), driver(new DataloggerSelvio(&port)) {}
+    SelvioRig() : station(std::make_unique<SelvioStation>()), port(station), driver(new DataloggerSelvio(&port, port.GetClock())) {}
     ~SelvioRig() { driver->Release(); }
 
     SelvioModel& Model() { return static_cast<SelvioStation&>(station.Protocol()).Model(); }

@@ -6,6 +6,7 @@
 
 #include "crc16.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +28,16 @@ inline std::string BigEndian(uint32_t v)
 inline std::string LittleEndian(uint32_t v)
 {
     return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+// A line with no end: every byte value but CR, over and over.
+inline std::string NoiseWithoutCr(std::size_t size)
+{
+    std::string noise;
+    for (std::size_t i = 0; noise.size() < size; ++i)
+        if (char(i) != '\r')
+            noise += char(i);
+    return noise;
 }
 
 // Selvio items.

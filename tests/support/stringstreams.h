@@ -4,6 +4,7 @@
 #include "streams.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,19 @@ public:
         return std::max(size, 0);
     }
     std::string text;
+};
+
+// A sink that only counts what is written to it, so that a long or runaway transfer shows
+// without holding its bytes.
+class CountingOutStream : public OutStreamInterface
+{
+public:
+    int Write(const void*, int size) override
+    {
+        bytes += std::max(size, 0);
+        return std::max(size, 0);
+    }
+    int64_t bytes = 0;
 };
 
 // A source that hands out a fixed text.

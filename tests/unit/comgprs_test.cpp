@@ -1,5 +1,6 @@
 #include "comgprs.h"
 #include "fastclock.h"
+#include "virtualclock.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -46,26 +47,26 @@ TEST(ComGprs, RingOutcomes)
         int tcpResult;
         int result;
         int modemOpens, modemCloses, tcpOpens;
-        std::vector<int> sleeps;
+        int slept;
     };
     const Case cases[] = {
-        {"not enabled", false, -1, 0, -1, 0, 0, 0, {}},
-        {"call not answered, TCP connects", true, -1, 0, 0, 1, 0, 1, {7000, 1000}},
-        {"call not answered, TCP fails", true, -1, -1, -1, 1, 0, 1, {7000}},
-        {"call answered (0)", true, 0, 0, -1, 1, 1, 0, {}},
-        {"call answered (1)", true, 1, 0, -1, 1, 1, 0, {}},
+        {"not enabled", false, -1, 0, -1, 0, 0, 0, 0},
+        {"call not answered, TCP connects", true, -1, 0, 0, 1, 0, 1, 8000},
+        {"call not answered, TCP fails", true, -1, -1, -1, 1, 0, 1, 7000},
+        {"call answered (0)", true, 0, 0, -1, 1, 1, 0, 0},
+        {"call answered (1)", true, 1, 0, -1, 1, 1, 0, 0},
     };
     for (const Case& c : cases) {
         boost::shared_ptr<FakePort> modem(new FakePort(c.modemResult));
         boost::shared_ptr<FakePort> tcp(new FakePort(c.tcpResult));
-        FastClock clock(100000);
+        VirtualClock clock;
         ComGprs gprs(modem, tcp, clock);
         gprs.SetEnabled(c.enabled);
         EXPECT_EQ(gprs.Open(), c.result) << c.name;
         EXPECT_EQ(modem->opens, c.modemOpens) << c.name;
         EXPECT_EQ(modem->closes, c.modemCloses) << c.name;
         EXPECT_EQ(tcp->opens, c.tcpOpens) << c.name;
-        EXPECT_EQ(clock.Sleeps(), c.sleeps) << c.name;
+        EXPECT_EQ(clock.NowMs(), c.slept) << c.name;
     }
 }
 
@@ -85,7 +86,7 @@ TEST(ComGprs, TellsItsProgressAndClosesOnlyTheTcpPort)
     EXPECT_EQ(modem->closes, 0);
 }
 
-TEST(ComGprs, AbortDuringTheRingStopsTheLink)
+TEST(ComGprs, AbortFromAnotherThreadDuringTheRingStopsTheLink)
 {
     boost::shared_ptr<FakePort> modem(new FakePort(-1));
     boost::shared_ptr<FakePort> tcp(new FakePort(0));
@@ -103,8 +104,6 @@ TEST(ComGprs, AbortDuringTheRingStopsTheLink)
     FastClock clock(100000);
     ComGprs gprs(modem, tcp, clock);
     gprs.SetEnabled(true);
-    gprs.Abort(); // before any ring: nothing to stop
-    EXPECT_EQ(modem->aborts, 0);
 
     int result = 0;
     std::thread worker([&] { result = gprs.Open(); });
@@ -120,21 +119,73 @@ TEST(ComGprs, AbortDuringTheRingStopsTheLink)
     worker.join();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(modem->aborts, 1);
-    EXPECT_EQ(tcp->aborts, 2); // so that a TCP connect in progress would give up as well
+    EXPECT_EQ(tcp->aborts, 0); // not in use: nothing of the abort stays behind in it
     EXPECT_EQ(tcp->opens, 0);
-    EXPECT_EQ(clock.Sleeps(), std::vector<int>());
+    EXPECT_EQ(clock.Sleeps(), std::vector<int>()); // the wait after the ring is not begun
 }
 
-TEST(ComGprs, AbortDuringTheWaitAfterTheRingStopsTheLink)
+namespace {
+
+// Virtual time that lets a test act in the middle of a wait.
+class HookedClock : public VirtualClock
 {
-    boost::shared_ptr<FakePort> modem(new FakePort(-1));
-    boost::shared_ptr<FakePort> tcp(new FakePort(0));
-    FastClock clock(100000);
-    ComGprs gprs(modem, tcp, clock);
-    // The user cancels while the link waits for the datalogger to come on line.
-    clock.OnSleep([&gprs] { gprs.Abort(); });
-    gprs.SetEnabled(true);
-    EXPECT_EQ(gprs.Open(), -1);
-    EXPECT_EQ(clock.Sleeps(), std::vector<int>{7000}); // the wait itself is not cut short
-    EXPECT_EQ(tcp->opens, 0);
+public:
+    void SleepMs(int ms) override
+    {
+        VirtualClock::SleepMs(ms);
+        if (onSleep)
+            onSleep(NowMs());
+    }
+    std::function<void(int64_t now)> onSleep;
+};
+
+} // namespace
+
+TEST(ComGprs, AbortEndsTheOpenAtOnceWhereverItComes)
+{
+    enum When { BeforeOpen, DuringRing, DuringWaitAfterRing, DuringTcpConnect, DuringWaitAfterConnect };
+    struct Case { const char* name; When when; int modemOpens; int tcpOpens; int tcpCloses; };
+    const Case cases[] = {
+        // Asked before the link started (the connecting dialog cancelled at once): nobody is rung.
+        {"before Open", BeforeOpen, 0, 0, 0},
+        {"during the ring", DuringRing, 1, 0, 0},
+        {"3 s into the wait after the ring", DuringWaitAfterRing, 1, 0, 0},
+        {"during the TCP connect", DuringTcpConnect, 1, 1, 1},
+        {"during the wait after the connect", DuringWaitAfterConnect, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::shared_ptr<FakePort> modem(new FakePort(-1));
+        boost::shared_ptr<FakePort> tcp(new FakePort(0));
+        HookedClock clock;
+        ComGprs gprs(modem, tcp, clock);
+        gprs.SetEnabled(true);
+        int64_t abortedAt = -1;
+        auto abort = [&] {
+            if (abortedAt < 0) {
+                abortedAt = clock.NowMs();
+                gprs.Abort();
+            }
+        };
+        if (c.when == BeforeOpen)
+            abort();
+        if (c.when == DuringRing)
+            modem->onOpen = [&] { return abort(), -1; };
+        if (c.when == DuringTcpConnect)
+            tcp->onOpen = [&] { return abort(), 0; };
+        clock.onSleep = [&](int64_t now) {
+            if ((c.when == DuringWaitAfterRing && now >= 3000) || (c.when == DuringWaitAfterConnect && tcp->opens > 0))
+                abort();
+        };
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(gprs.Open(), -1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_GE(abortedAt, 0);
+        EXPECT_LE(clock.NowMs() - abortedAt, 50) << "waited on after the abort";
+        EXPECT_EQ(modem->opens, c.modemOpens);
+        EXPECT_EQ(tcp->opens, c.tcpOpens);
+        EXPECT_EQ(tcp->closes, c.tcpCloses);
+        EXPECT_EQ(out.empty(), c.when == BeforeOpen);
+        EXPECT_EQ(tcp->aborts > 0, c.when >= DuringTcpConnect);
+    }
 }

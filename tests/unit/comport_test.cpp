@@ -1,9 +1,11 @@
+#include "abortedtransfer.h"
 #include "comport.h"
 #include "logcomport.h"
 #include "ptypair.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(ComPortApplySettings, MapsFlagsAndBaudToTheLine)
 {
@@ -137,4 +139,42 @@ TEST(LogComPort, RecordsWhatCrossesARealSerialLine)
     for (const auto& packet : data.m_merged)
         traffic += (packet->m_direction == LOGPACKET_OUT ? ">" : "<") + std::string(packet->m_buffer.get(), packet->m_length);
     EXPECT_EQ(traffic, ">AT\r<OK");
+}
+
+TEST(ComPortAbort, EndsTheWaitInProgressOrTheNextOneOnly)
+{
+    for (const AbortedTransferCase& c : AbortedTransferCases()) {
+        SCOPED_TRACE(c.name);
+        PtyPair pty;
+        SerialSettings settings(pty.SlaveName(), 0);
+        settings.m_timeout = 60000;
+        ComPort port(settings);
+        ASSERT_EQ(port.Open(), 0);
+        long long waitedMs = 0;
+        const int moved = AbortedTransfer(port, c, &waitedMs);
+        EXPECT_LT(waitedMs, 10000) << "the abort did not end the wait";
+        EXPECT_LT(moved, c.transfer == PortTransfer::Readv ? 1 : kBlockedBytes);
+        if (c.transfer == PortTransfer::Readv) {
+            EXPECT_EQ(ReadvOfLateBytes(port, [&pty] { pty.WriteMaster("late"); }), 4) << "the abort stayed behind";
+        }
+    }
+}
+
+TEST(ComPortOpen, SaysWhyALineCannotBeUsed)
+{
+    PtyPair pty;
+    ComPort holder(SerialSettings(pty.SlaveName(), 0));
+    ASSERT_EQ(holder.Open(), 0);
+    ComPort second(SerialSettings(pty.SlaveName(), 0));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(second.Open(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Puerto " + pty.SlaveName() + " en uso por otro programa\n");
+    holder.Close();
+
+    // A pseudo-terminal has no parity.
+    ComPort even(SerialSettings(pty.SlaveName(), SERIAL_PARITY_EVEN));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(even.Open(), -2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Puerto " + pty.SlaveName() + ": configuración de línea no admitida\n");
 }

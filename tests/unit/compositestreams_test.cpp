@@ -90,16 +90,21 @@ protected:
     }
 };
 
-// An observer that, like a faulty one, answers a different count.
-class Liar : public InStreamInterface
+// An observer that notes the count of every call, the end and errors included; a faulty one
+// answers a different count.
+class CallLog : public InStreamInterface
 {
 public:
+    explicit CallLog(bool faulty = false) : m_faulty(faulty) {}
     int Read(void*, int size) override
     {
-        ++calls;
-        return size - 1;
+        counts.push_back(size);
+        return m_faulty ? size - 1 : size;
     }
-    int calls = 0;
+    std::vector<int> counts;
+
+private:
+    bool m_faulty;
 };
 
 } // namespace
@@ -136,10 +141,12 @@ TEST(CompositeInStream, ObserversSeeEveryBlockAndTheEnd)
 {
     Source source("program");
     Counter counter, second;
+    CallLog log;
     CompositeInStream in(false);
     in.Add(&source);
     in.Add(&counter);
     in.Add(&second);
+    in.Add(&log);
     char buf[4];
     std::string read;
     int n;
@@ -150,6 +157,7 @@ TEST(CompositeInStream, ObserversSeeEveryBlockAndTheEnd)
     EXPECT_EQ(counter.seen, "program");
     EXPECT_EQ(counter.blocks, 2); // the final 0 is not a block
     EXPECT_EQ(second.total, 7);
+    EXPECT_EQ(log.counts, (std::vector<int>{4, 3, 0})); // the end reaches the observers too
     in.Clear();
     EXPECT_EQ(in.Read(buf, sizeof buf), 0);
 }
@@ -158,27 +166,30 @@ TEST(CompositeInStream, SourceErrorPassesThroughUncounted)
 {
     Source source("", -1);
     Counter counter;
+    CallLog log;
     CompositeInStream in(false);
     in.Add(&source);
     in.Add(&counter);
+    in.Add(&log);
     char buf[4];
     EXPECT_EQ(in.Read(buf, sizeof buf), -1);
     EXPECT_EQ(counter.total, 0);
     EXPECT_EQ(counter.blocks, 0);
+    EXPECT_EQ(log.counts, (std::vector<int>{-1}));
 }
 
 TEST(CompositeInStream, ObserverWithAnotherCountStopsLaterOnes)
 {
     Source source("abc");
-    Liar liar;
+    CallLog faulty(true);
     Counter counter;
     CompositeInStream in(false);
     in.Add(&source);
-    in.Add(&liar);
+    in.Add(&faulty);
     in.Add(&counter);
     char buf[8];
     EXPECT_EQ(in.Read(buf, sizeof buf), 3);
-    EXPECT_EQ(liar.calls, 1);
+    EXPECT_EQ(faulty.counts, (std::vector<int>{3}));
     EXPECT_EQ(counter.total, 0);
 }
 

@@ -153,9 +153,16 @@ TEST_F(ManagerTest, AbortReachesTheDriverAtOnceWhileTheWorkerIsBusy)
     manager->Abort();
     EXPECT_EQ(driver.Calls().at(2), "Abort(busy)");
     ASSERT_TRUE(sink.WaitFor(3));
-    // The aborted transfer fails; the command behind it still runs.
+    // The aborted transfer fails; the command that waited behind it still runs and answers,
+    // aborted too: the abort was asked while it waited.
     EXPECT_EQ(sink.Texts()[1], "ERROR");
-    EXPECT_EQ(sink.Texts()[2], "PROGRAM_STATUS long:2");
+    EXPECT_EQ(sink.Texts()[2], "ERROR");
+    EXPECT_EQ(driver.Calls().at(3), "GetProgramStatus()");
+
+    // A request made after the abort starts without it.
+    ASSERT_TRUE(manager->GetProgramStatus());
+    ASSERT_TRUE(sink.WaitFor(4));
+    EXPECT_EQ(sink.Texts()[3], "PROGRAM_STATUS long:2");
 }
 
 TEST_F(ManagerTest, DestroyingTheManagerWithAFullQueueRunsItAndJoinsTheWorker)
@@ -218,17 +225,21 @@ TEST_F(ManagerTest, ShutdownReturnsAtOnceWhileTheDriverIgnoresTheAbort)
     driver.Resume();
     EXPECT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10)));
     ASSERT_TRUE(sink.WaitFor(3));
-    EXPECT_EQ(sink.Texts(), (Texts{"CONNECTED", "DONE", "DISCONNECTED"}));
+    EXPECT_EQ(sink.Texts(), (Texts{"CONNECTED", "ERROR", "DISCONNECTED"})) << "it heeds the abort at last";
     EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
-TEST_F(ManagerTest, ShutdownOfAnIdleLinkAbortsNothing)
+TEST_F(ManagerTest, TheDisconnectAfterAShutdownRunsWithoutItsAbort)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
     ASSERT_TRUE(sink.WaitForIdle());
+    driver.HoldIn("Disconnect");
     manager->Shutdown();
+    ASSERT_TRUE(driver.WaitHeld());
+    EXPECT_FALSE(driver.AbortStands()) << "the station still gets its goodbye";
+    driver.Resume();
     EXPECT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10)));
-    EXPECT_EQ(driver.Calls(), (Texts{"Connect()", "Disconnect()"})) << "the station gets its goodbye";
+    EXPECT_EQ(driver.Calls(), (Texts{"Connect()", "Abort", "Disconnect()"}));
 }
 
 TEST_F(ManagerTest, WhileIdleRunsOnlyWhenNoCommandRunsOrWaits)

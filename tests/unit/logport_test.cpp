@@ -193,6 +193,24 @@ TEST(Capture, RunsRecordedAcrossTwoMergesStayTwoPackets)
     EXPECT_EQ(Merged(data), (std::vector<std::string>{"in:x", "in:y"}));
 }
 
+TEST_F(CaptureFiles, RunLongerThanAPacketHoldsIsMergedIntoSeveral)
+{
+    // A session may move more bytes in one direction than an int counts; the packet limit, made
+    // small here, splits such a run and every byte still arrives in order.
+    LogPortData data(4);
+    data.Add(LOGPACKET_IN, "ab", 2);
+    data.Add(LOGPACKET_IN, "cd", 2);
+    data.Add(LOGPACKET_IN, "e", 1);
+    data.Add(LOGPACKET_OUT, "x", 1);
+    data.Add(LOGPACKET_IN, "fghij", 5); // one chunk longer than the limit stays whole
+    data.Add(LOGPACKET_IN, "k", 1);
+    EXPECT_TRUE(data.Merge());
+    EXPECT_EQ(Merged(data), (std::vector<std::string>{"in:abcd", "in:e", "out:x", "in:fghij", "in:k"}));
+    data.SaveToFiles(dir);
+    EXPECT_EQ(In(), "abcdefghijk");
+    EXPECT_EQ(InOut(), "abcdexfghijk");
+}
+
 TEST(Capture, SerialPortRecordsItsOwnTraffic)
 {
     LogSerialPort<ResultPort> port(std::string("OK\r"), std::deque<int>{2, 3, 0});

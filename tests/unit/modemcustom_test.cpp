@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -256,22 +257,130 @@ TEST(ModemDescription, DumpListsCommandsAndAnswers)
               "\nVoice: VOICE\nNoCarrier: NO CARRIER\nNoDialTone: NO DIAL\nRing: RING");
 }
 
+namespace {
+
+// A modem, with its number set, on the serial line of a pseudo-terminal.
+std::unique_ptr<CustomModem> ModemOnLine(const PtyPair& pty, int timeoutMs)
+{
+    SerialSettings settings(pty.SlaveName(), 0);
+    settings.m_timeout = timeoutMs;
+    std::unique_ptr<CustomModem> modem(new CustomModem(boost::make_shared<ComPort>(settings), ModemDescription()));
+    modem->m_phoneNumber = "600123456";
+    modem->m_dial = true;
+    return modem;
+}
+
+} // namespace
+
 TEST(CustomModem, TalksToAModemOnASerialDevice)
 {
     PtyPair pty;
     SimModem sim;
     sim.dialOutcome = SimModem::DialOutcome::NoCarrier;
     PtyResponder responder(pty, [&](const std::string& bytes) { return sim.Hear(bytes); });
-    SerialSettings settings(pty.SlaveName(), 0);
-    settings.m_timeout = 500;
-    CustomModem modem(boost::make_shared<ComPort>(settings), ModemDescription());
-    modem.m_phoneNumber = "600123456";
-    modem.m_dial = true;
+    const auto modem = ModemOnLine(pty, 500);
     int result = 0;
-    const std::string out = Stdout([&] { result = modem.Open(); });
+    const std::string out = Stdout([&] { result = modem->Open(); });
     responder.Stop();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(out, kOpening + "NO CARRIER\n");
     const std::vector<std::string> heard = {"ATZ", "ATZ", "ATE1Q0M1X1V1S6=3", "ATD600123456"};
     EXPECT_EQ(sim.Commands(), heard);
+}
+
+TEST(CustomModem, AnAbortBeforeOpenEndsThatOpenOnly)
+{
+    Rig rig;
+    std::string out = Stdout([&] { rig.modem.Abort(); });
+    EXPECT_EQ(rig.Open(), -1);
+    EXPECT_EQ(rig.port->Written(), "ATZ\r"); // the reset's answer is not waited for
+    EXPECT_EQ(out + rig.out, "\nAbortando..." + kOpening + "\nAbortado.");
+    EXPECT_EQ(rig.clock.NowMs(), 0);
+    EXPECT_FALSE(rig.port->IsOpen());
+    EXPECT_EQ(rig.Open(), 1);
+}
+
+namespace {
+
+// A modem that sends bytes without end: chunks of `bytes` (as long as the line takes to carry
+// them) each time the line runs dry, up to `limit` bytes so that a test never hangs.
+void Babble(Rig& rig, const std::string& bytes, size_t limit, size_t* sent)
+{
+    rig.port->onIdle = [&rig, bytes, limit, sent] {
+        if (*sent >= limit)
+            return;
+        rig.port->Deliver(bytes);
+        *sent += bytes.size();
+        rig.clock.Advance(static_cast<int>(bytes.size())); // about 9600 baud
+    };
+}
+
+} // namespace
+
+TEST(CustomModem, ALineEndsAtALengthNoAnswerReaches)
+{
+    struct Case { const char* name; std::string babble; };
+    const Case cases[] = {
+        {"bytes without a line end", std::string(64, 'x')},
+        {"line ends only", std::string(32, '\r') + std::string(32, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        size_t sent = 0;
+        Babble(rig, c.babble, 1 << 20, &sent);
+        ASSERT_EQ(rig.port->Open(), 0);
+        std::string line;
+        rig.modem.ReadLine(&line);
+        EXPECT_LE(line.size(), 1024u);
+        EXPECT_LT(sent, 4096u) << "the reader kept on reading";
+    }
+}
+
+TEST(CustomModem, ABabblingModemCannotHoldTheDialPastItsTime)
+{
+    Rig rig;
+    rig.sim.dialOutcome = SimModem::DialOutcome::Silence;
+    size_t sent = 0;
+    const auto hear = rig.port->onWrite;
+    rig.port->onWrite = [&](const std::string& bytes) {
+        hear(bytes);
+        if (bytes.compare(0, 3, "ATD") == 0) // from the dial on, a line that never ends
+            Babble(rig, std::string(64, 'x'), 10 << 20, &sent);
+    };
+    EXPECT_EQ(rig.Open(), -1);
+    EXPECT_EQ(rig.out, kOpening + "\nTimeout.");
+    EXPECT_GE(rig.clock.NowMs(), 60000);
+    EXPECT_LT(rig.clock.NowMs(), 61000);
+}
+
+TEST(CustomModem, AbortEndsTheWaitOfTheSerialLineUnderIt)
+{
+    using namespace std::chrono;
+    PtyPair pty;
+    std::promise<void> heard;
+    bool once = false;
+    // A modem that hears the reset and never answers.
+    PtyResponder responder(pty, [&](const std::string&) {
+        if (!once) {
+            once = true;
+            heard.set_value();
+        }
+        return std::string();
+    });
+    const auto modem = ModemOnLine(pty, 30000);
+    int result = 0;
+    const auto start = steady_clock::now();
+    const std::string out = Stdout([&] {
+        std::thread worker([&] { result = modem->Open(); });
+        if (heard.get_future().wait_for(seconds(10)) == std::future_status::ready)
+            modem->Abort();
+        worker.join();
+    });
+    responder.Stop();
+    EXPECT_EQ(result, -1);
+    EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - start).count(), 15000)
+        << "the reset's answer was waited for in full";
+    // The abort came while the reset's answer was awaited.
+    EXPECT_EQ(out, "Abriendo conexión\n" + kDump + "\nAbortando...Procesando comando ATZ\r\n\nAbortado.");
 }

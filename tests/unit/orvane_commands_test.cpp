@@ -52,7 +52,7 @@ TEST(OrvaneConnect, FailsAndClosesThePortWhenTheStationDoesNotPlay)
     }
 }
 
-TEST(OrvaneConnect, AnAbortWhileConnectingReachesThePortButOneBetweenOperationsIsForgotten)
+TEST(OrvaneConnect, AnAbortWhileConnectingReachesThePortAndOneBetweenOperationsStandsUntilCleared)
 {
     OrvaneRig rig;
     rig.port.AfterBytesRead(1, [&rig] { rig.driver->Abort(); });
@@ -65,6 +65,8 @@ TEST(OrvaneConnect, AnAbortWhileConnectingReachesThePortButOneBetweenOperationsI
     idle.driver->Abort();
     EXPECT_EQ(0, idle.port.Aborts());
     int count = 0;
+    EXPECT_FALSE(idle.driver->GetNumInputs(&count));
+    idle.driver->ClearAbort(); // as the manager does for the next request
     EXPECT_TRUE(idle.driver->GetNumInputs(&count));
     EXPECT_EQ(3, count);
 }
@@ -214,7 +216,7 @@ TEST(OrvaneNormalMode, CommandsAndTheirReplies)
         {"year 00", {{"DATE", "01/02/00"}}, date, {"DATE", "TIME"}, true, "1 2 2100 9 5 0 "},
         {"year 2005", {{"DATE", "01/02/2005"}}, date, {"DATE", "TIME"}, true, "1 1 2001 9 5 0 "},
         {"date not answered: time still asked", {{"DATE", mute}}, date, {"DATE", "TIME"}, false,
-         "-1 -1 -1 9 5 4 "}, // three port timeouts later
+         "-1 -1 -1 9 5 4 "}, // three attempts of 1.5 s later
         {"day out of range", {{"DATE", "32/01/24"}}, date, {"DATE", "TIME"}, false, "-1 -1 -1 9 5 0 "},
         {"month out of range", {{"DATE", "01/13/24"}}, date, {"DATE", "TIME"}, false, "-1 -1 -1 9 5 0 "},
         {"hour out of range", {{"TIME", "24:00:00"}}, date, {"DATE", "TIME"}, false, "5 3 2024 -1 -1 -1 "},

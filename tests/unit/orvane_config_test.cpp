@@ -263,7 +263,7 @@ TEST(OrvaneMemDump, TheFlashArrivesAsText)
     EXPECT_EQ((Lines{"CONFIG", "MEMDUMP", "MEMDUMP", "MEMDUMP"}), rig.Lines());
 }
 
-TEST(OrvaneMemDump, AnAbortSendsOneEscSucceedsAndTheNextCommandWorks)
+TEST(OrvaneMemDump, AnAbortSendsOneEscEndsAsAbortedAndTheNextCommandWorks)
 {
     OrvaneRig rig;
     rig.station.SetBaud(9600);
@@ -274,9 +274,11 @@ TEST(OrvaneMemDump, AnAbortSendsOneEscSucceedsAndTheNextCommandWorks)
     const size_t before = rig.station.GetTranscript().bytes.size();
     rig.port.AfterBytesRead(rig.station.Sent() + 1 + 500, [&rig] { rig.driver->Abort(); });
     StringOutStream out;
-    EXPECT_TRUE(rig.driver->MemDump(&out, 1));
+    EXPECT_FALSE(rig.driver->MemDump(&out, 1));
+    EXPECT_FALSE(out.text.empty()); // the pages so far are kept
     const std::string sent = rig.station.GetTranscript().bytes.substr(before);
     EXPECT_EQ(1, std::count(sent.begin(), sent.end(), '\x1B'));
+    rig.driver->ClearAbort();
     nodes.clear();
     EXPECT_TRUE(rig.driver->GetNodeList(&nodes));
     EXPECT_EQ((std::vector<int>{1, 5}), nodes);

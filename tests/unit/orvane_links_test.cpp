@@ -103,9 +103,10 @@ TEST(OrvaneOverLinks, AnAbortFromAnotherThreadEndsAMemoryDumpOnASerialLine)
     std::thread mainThread = AbortAfterSent(served.server, 2000, [&driver] { driver->Abort(); });
     const auto start = std::chrono::steady_clock::now();
     StringOutStream out;
-    EXPECT_TRUE(driver->MemDump(&out, 1));
+    EXPECT_FALSE(driver->MemDump(&out, 1));
     mainThread.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    driver->ClearAbort();
     EXPECT_TRUE(driver->GetNodeList(&nodes));
     std::string received = served.server.With([](SimStation& s) { return s.GetTranscript().bytes; });
     EXPECT_EQ(1, std::count(received.begin(), received.end(), '\x1B'));

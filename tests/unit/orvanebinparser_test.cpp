@@ -1,4 +1,5 @@
 #include "everycut.h"
+#include "recordfields.h"
 #include "streambuilders.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,19 @@ TEST(OrvaneBinParser, LeadingMarksBeforeTheHeaderAreDropped)
     // right after the preamble's CR does not end an empty header.
     EXPECT_EQ(Decode("DATA\r\r\n#*\r#A*#\nB\r").text, "A*#\nB\r\n");
     EXPECT_EQ(Decode("DATA\r\r\n#*").calls, "");
+}
+
+TEST(OrvaneBinParser, HeaderWithoutAnEndKeepsOnlyItsFirstBytes)
+{
+    // A noisy line: header bytes far beyond any real header, the CR late.
+    const std::string noise = NoiseWithoutCr(4 * kMaxHeaderLength);
+    const std::string bytes = "DATA\r" + noise + "\r" + OrvaneRecord(OrvaneTimestamp(0)) + kEnd;
+    for (const ChunkSizes& chunks : {ChunkSizes{bytes.size()}, ChunkSizes(bytes.size(), 1)}) {
+        DecodeResult r = DecodeOrvane(bytes, chunks);
+        EXPECT_TRUE(r.text == noise.substr(0, kMaxHeaderLength) + "\r\n01/01/2001 00:00:00\n");
+        EXPECT_TRUE(r.raw == bytes);
+        EXPECT_EQ(r.done, "finished");
+    }
 }
 
 TEST(OrvaneBinParser, RecordWithBadCrcIsFollowedByAnErrorLine)

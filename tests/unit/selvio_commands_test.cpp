@@ -51,6 +51,7 @@ TEST(SelvioConnect, AfterConnectingAbortsReachThePortAndDisconnectSaysExit)
     ASSERT_EQ(0, rig.driver->Connect());
     rig.driver->Abort();
     EXPECT_EQ(1, rig.port.Aborts());
+    rig.driver->ClearAbort(); // as the manager does for the next request
     EXPECT_EQ(1, rig.driver->Disconnect());
     EXPECT_EQ(Lines({"ECHO OFF", "VERBOSE OFF", "EXIT"}), rig.Commands());
     EXPECT_FALSE(rig.port.IsOpen());

@@ -105,7 +105,7 @@ TEST(SelvioOverLinks, AnAbortFromAnotherThreadEndsARetrievalOnASerialLine)
     ASSERT_EQ(0, driver->Connect());
     std::thread mainThread = AbortAfterSent(served.server, 2000, [driver] { driver->Abort(); });
     StringOutStream out;
-    EXPECT_TRUE(driver->RetrieveData(&out, true, 1));
+    EXPECT_FALSE(driver->RetrieveData(&out, true, 1)); // aborted, the records so far kept
     mainThread.join();
     long records = std::count(out.text.begin(), out.text.end(), '\n') - 1;
     EXPECT_GT(records, 50);

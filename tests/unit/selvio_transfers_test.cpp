@@ -1,4 +1,5 @@
 // The Selvio driver's data retrieval, program transfers and terminal against a simulated station.
+#include "dataloggerlines.h"
 #include "lateprompt.h"
 #include "selviorig.h"
 #include "stringstreams.h"
@@ -65,20 +66,20 @@ TEST(SelvioRetrieve, RawFormatPassesTheStreamUnchanged)
     EXPECT_EQ(0u, raw.text.find(stream + '\x03'));
 }
 
-// A long retrieval on a 9600 baud line, aborted once 300 bytes have come in.
+// A long retrieval on a 9600 baud line, aborted once 300 bytes have come in: it ends as aborted
+// soon after its ESC whatever the station does, with the records so far.
 struct AbortCase
 {
     EscapeMode mode;
-    bool result;
-    bool allRecords;
+    bool wholeLastRecord;
 };
 
-TEST(SelvioRetrieve, AnAbortSendsEscUntilTheStationEndsTheTransfer)
+TEST(SelvioRetrieve, AnAbortSendsEscAndEndsTheTransferSoonAfter)
 {
     const AbortCase cases[] = {
-        {EscapeMode::EndTransfer, true, false},
-        {EscapeMode::FallSilent, false, false},
-        {EscapeMode::Ignore, true, true},
+        {EscapeMode::EndTransfer, true},
+        {EscapeMode::FallSilent, false},
+        {EscapeMode::Ignore, false},
     };
     for (const AbortCase& c : cases) {
         SelvioRig rig;
@@ -88,22 +89,23 @@ TEST(SelvioRetrieve, AnAbortSendsEscUntilTheStationEndsTheTransfer)
         rig.Faults().onEscape = c.mode;
         ASSERT_EQ(0, rig.driver->Connect());
         StringOutStream out;
-        rig.port.AfterBytesRead(rig.station.GetTranscript().bytes.size() + 300, [&rig] { rig.driver->Abort(); });
-        SimTime start = rig.port.Now();
-        EXPECT_EQ(c.result, rig.driver->RetrieveData(&out, true, 1));
+        SimTime abortAt = 0;
+        rig.port.AfterBytesRead(rig.station.GetTranscript().bytes.size() + 300, [&] {
+            abortAt = rig.port.Now();
+            rig.driver->Abort();
+        });
+        EXPECT_FALSE(rig.driver->RetrieveData(&out, true, 1));
+        EXPECT_LE(rig.port.Now() - abortAt, SimMs(ESC_GRACE_MS + 2 * POLL_PAUSE_MS));
         size_t records = std::count(out.text.begin(), out.text.end(), '\n');
-        EXPECT_EQ(c.allRecords, records == 201) << records;
+        EXPECT_LT(records, 201u);
         EXPECT_GT(records, 10u);
         // A transfer the station ended properly ends with a whole record: date, time, two values.
         std::string last = out.text.substr(out.text.rfind('\n'));
-        if (c.result) {
+        if (c.wholeLastRecord) {
             EXPECT_EQ(3, std::count(last.begin(), last.end(), ' ')) << last;
         }
         const std::string& sent = rig.station.GetTranscript().bytes;
         EXPECT_GT(std::count(sent.begin(), sent.end(), '\x1B'), c.mode == EscapeMode::Ignore ? 10 : 0);
-        if (!c.result) {
-            EXPECT_GE(rig.port.Now() - start, SimMs(5000));
-        }
     }
 }
 
@@ -270,8 +272,9 @@ TEST(SelvioTerminal, APromptThreeTimeoutsLateFailsTheCommandButIsStillCopied)
     for (int late : {2, 3}) {
         SelvioRig rig;
         rig.Model().inputs = {{"T", "C", 1.0f}, {"H", "%", 2.0f}};
-        LatePromptPort port(rig.station, "NINPUTS", late);
-        ReleasePtr<DataloggerSelvio> driver(new DataloggerSelvio(&port));
+        // Each attempt at a byte lasts ATTEMPT_MS; the prompt comes halfway through the next one.
+        LatePromptPort port(rig.station, "NINPUTS", late * ATTEMPT_MS + ATTEMPT_MS / 2);
+        ReleasePtr<DataloggerSelvio> driver(new DataloggerSelvio(&port, port.GetClock()));
         ASSERT_EQ(0, driver->Connect());
         StringOutStream out;
         EXPECT_EQ(late < 3, driver->ExecuteCommand("NINPUTS", &out)) << late;

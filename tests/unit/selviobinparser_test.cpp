@@ -1,4 +1,5 @@
 #include "everycut.h"
+#include "recordfields.h"
 #include "streambuilders.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,18 @@ TEST(SelvioBinParser, HeaderAloneAndHeaderBytesKeptWhole)
     // Everything up to the first CR is skipped; an LF belongs to the header.
     EXPECT_EQ(Decode("\x02\x01\x03 eco\r\nT\x02;HR\r").text, "\nT\x02;HR\r\n");
     EXPECT_EQ(Decode("DATOS\rT;HR").text, "");
+}
+
+TEST(SelvioBinParser, HeaderWithoutAnEndKeepsOnlyItsFirstBytes)
+{
+    // A noisy line: header bytes far beyond any real header, the CR late.
+    const std::string noise = NoiseWithoutCr(4 * kMaxHeaderLength);
+    const std::string bytes = "DATOS\r" + noise + "\r\x02" + SelvioTimestamp(0) + SelvioValue(1.0f) + "\x03";
+    for (const ChunkSizes& chunks : {ChunkSizes{bytes.size()}, ChunkSizes(bytes.size(), 1)}) {
+        DecodeResult r = DecodeSelvio(bytes, chunks);
+        EXPECT_TRUE(r.text == noise.substr(0, kMaxHeaderLength) + "\r\n\n01/01/1993 00:00:00 1");
+        EXPECT_EQ(r.done, "eof");
+    }
 }
 
 TEST(SelvioBinParser, EndOfDataIsSeenOnlyAtTheEndCode)

@@ -3,11 +3,16 @@
 #include "serialdevice.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <gtest/gtest.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -269,4 +274,155 @@ TEST_F(SerialDeviceOnPty, CloseTwiceAndReopen)
     ASSERT_EQ(device.OpenDevice(pty.SlaveName(), SerialLine()), 0);
     pty.WriteMaster("q");
     EXPECT_EQ(ReadDevice(1, 2000), "q");
+}
+
+namespace {
+
+// Another process that holds the device from the moment it is built until it is destroyed.
+class OtherProcess
+{
+public:
+    // hold runs in the child and says whether it got the device.
+    explicit OtherProcess(const std::function<bool()>& hold)
+    {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0)
+            return;
+        m_child = fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const char answer = hold() ? '1' : '0';
+            if (::write(ready[1], &answer, 1) == 1) {
+                char c;
+                while (::read(release[0], &c, 1) > 0) {
+                }
+            }
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        pollfd p = {ready[0], POLLIN, 0};
+        char answer = 0;
+        m_holding = m_child > 0 && poll(&p, 1, 5000) == 1 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+    }
+    ~OtherProcess()
+    {
+        if (m_release >= 0)
+            ::close(m_release); // the child ends at the end of its pipe
+        if (m_child <= 0)
+            return;
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(m_child, &status, WNOHANG) == 0; ++i)
+            usleep(10000);
+        if (waitpid(m_child, &status, WNOHANG) == 0) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, &status, 0);
+        }
+    }
+    bool Holding() const { return m_holding; }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_holding = false;
+};
+
+} // namespace
+
+TEST(SerialDeviceInUse, IsRefusedAndTheHolderKeepsItsLine)
+{
+    struct Case { const char* name; std::function<bool(const std::string&)> hold; bool exclusive; };
+    const Case cases[] = {
+        {"this program in another process",
+         [](const std::string& name) {
+             static SerialDevice device; // lives until the child ends
+             return device.OpenDevice(name, SerialLine()) == 0;
+         },
+         true},
+        {"a program that only locks the device",
+         [](const std::string& name) {
+             const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+             return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+         },
+         false},
+        {"a program that only sets the exclusive mode",
+         [](const std::string& name) {
+             const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+             return fd >= 0 && ioctl(fd, TIOCEXCL) == 0;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPair pty;
+        {
+            OtherProcess other([&] { return c.hold(pty.SlaveName()); });
+            ASSERT_TRUE(other.Holding());
+            // Root passes the terminal's exclusive mode; the lock still turns it away.
+            SerialDevice device;
+            EXPECT_EQ(device.OpenDevice(pty.SlaveName(), SerialLine()), -1);
+            EXPECT_TRUE(device.InUse());
+            EXPECT_FALSE(device.IsOpen());
+            device.CloseDevice();
+            // The refused attempt leaves the holder's exclusive mode alone.
+            if (c.exclusive && getuid() == 0)
+                EXPECT_EQ(Exclusive(pty.SlaveName()), 1);
+        }
+        // Once the holder has gone the device opens. A serial device forgets the exclusive mode
+        // at its last close; a pseudo-terminal keeps it while its master is open.
+        const int fd = ::open(pty.SlaveName().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        SerialDevice device;
+        EXPECT_EQ(device.OpenDevice(pty.SlaveName(), SerialLine()), 0);
+        EXPECT_FALSE(device.InUse());
+    }
+}
+
+TEST_F(SerialDeviceOnPty, ASecondInstanceIsRefusedAndCannotFreeTheLine)
+{
+    SerialDevice second;
+    EXPECT_EQ(second.OpenDevice(pty.SlaveName(), SerialLine()), -1);
+    EXPECT_TRUE(second.InUse());
+    second.CloseDevice();
+    if (getuid() == 0)
+        EXPECT_EQ(Exclusive(pty.SlaveName()), 1);
+    pty.WriteMaster("s");
+    EXPECT_EQ(ReadDevice(1, 2000), "s");
+}
+
+TEST_F(SerialDeviceOnPty, ALineSettingTheDeviceDoesNotTakeFailsTheOpen)
+{
+    // A pseudo-terminal keeps 8 data bits and no parity whatever it is asked.
+    auto with = [](int parity, int dataBits, int stopBits, int rtscts, int baud) {
+        SerialLine line;
+        line.parity = parity;
+        line.dataBits = static_cast<uint8_t>(dataBits);
+        line.stopBits = static_cast<uint8_t>(stopBits);
+        line.rtscts = static_cast<uint8_t>(rtscts);
+        line.baud = baud;
+        return line;
+    };
+    struct Case { const char* name; SerialLine line; int result; };
+    const Case cases[] = {
+        {"odd parity", with(1, 8, 1, 0, 9600), -2},
+        {"even parity", with(2, 8, 1, 0, 9600), -2},
+        {"seven data bits", with(0, 7, 1, 0, 9600), -2},
+        {"two stop bits, RTS/CTS, 115200", with(0, 8, 2, 1, 115200), 0},
+        {"plain 9600", with(0, 8, 1, 0, 9600), 0},
+    };
+    device.CloseDevice();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialDevice other;
+        EXPECT_EQ(other.OpenDevice(pty.SlaveName(), c.line), c.result);
+        EXPECT_EQ(other.IsOpen(), c.result == 0);
+        other.CloseDevice();
+        // A refused line leaves the device free for the next try.
+        EXPECT_EQ(Exclusive(pty.SlaveName()), 0);
+    }
 }

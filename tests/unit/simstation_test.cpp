@@ -102,6 +102,47 @@ TEST(SelvioStationEngine, AnUploadIsStoredOnlyWhenItsCrcChecks)
     EXPECT_EQ("ABCD", m.program);
 }
 
+// A late station plays a slow link: its answers arrive late, in order, and what it had already
+// sent when an ESC came still arrives, as the bytes on their way over a GPRS link would.
+TEST(SelvioStationEngine, LatencyDelaysAnswersLikeASlowLink)
+{
+    SimStation st(std::make_unique<SelvioStation>());
+    SelvioModel& m = static_cast<SelvioStation&>(st.Protocol()).Model();
+    m.inputs = {{"T", "C", 1.0f}};
+    AddGeneratedRecords(&m, 100, 60, {2024, 1, 1, 0, 0, 0});
+    st.SetBaud(9600);
+    st.Faults().latency = SimMs(300);
+    st.Receive("\r\r", 2, 0);
+    EXPECT_EQ("", TakeAll(st, SimMs(299)));
+    EXPECT_EQ("**", TakeAll(st, SimMs(303)));
+
+    st.Receive("RETRIEVE ALL\r", 13, SimMs(400));
+    const std::string early = TakeAll(st, SimMs(800)); // 100 ms of the stream
+    st.Receive("\x1B", 1, SimMs(800));
+    std::string rest;
+    for (SimTime t = SimMs(800); t < SimMs(3000); t += SimMs(10))
+        rest += TakeAll(st, t);
+    // The 300 ms on the way at the ESC, about 288 bytes at 9600 baud, then the record finished
+    // and the end.
+    EXPECT_GT(early.size(), 80u);
+    EXPECT_GE(rest.size(), 280u);
+    EXPECT_LT(rest.size(), 280u + 60u);
+    EXPECT_EQ("\x03\r\n*", rest.substr(rest.size() - 4));
+}
+
+TEST(SelvioStationEngine, ABabblingStationSendsStrayBytesForEverAtItsRate)
+{
+    SimStation st(std::make_unique<SelvioStation>());
+    st.Receive("\r", 1, 0);
+    st.Faults().babble = 1000;
+    EXPECT_EQ(SimMs(0), st.NextArrival());
+    EXPECT_EQ("", TakeAll(st, SimMs(0)));
+    EXPECT_EQ(SimMs(1), st.NextArrival());
+    EXPECT_EQ(std::string(250, 'x'), TakeAll(st, SimMs(250)));
+    st.Receive("NINPUTS\r", 8, SimMs(250));
+    EXPECT_EQ(std::string(750, 'x'), TakeAll(st, SimMs(1000)));
+}
+
 TEST(ModelFile, BuildsAStationFromItsLines)
 {
     const char* path = "simstation_test_model.txt";
@@ -115,6 +156,7 @@ TEST(ModelFile, BuildsAStationFromItsLines)
                            "records 3 600 01/01/2024 00:00:00\n"
                            "cursor 2\n"
                            "latency 20\n"
+                           "babble 300\n"
                            "escape silent\n";
     std::string error;
     std::unique_ptr<SimStation> st = LoadStation(path, &error);
@@ -130,6 +172,7 @@ TEST(ModelFile, BuildsAStationFromItsLines)
     EXPECT_EQ(21.75f, *m.records[2].values[0]);
     EXPECT_EQ(2u, m.cursor);
     EXPECT_EQ(SimMs(20), st->Faults().latency);
+    EXPECT_EQ(300, st->Faults().babble);
     EXPECT_EQ(EscapeMode::FallSilent, st->Faults().onEscape);
     EXPECT_EQ(1, m.clock.Get(SimMs(30000)).day);
     EXPECT_EQ(3, m.clock.Get(SimMs(30000)).month);

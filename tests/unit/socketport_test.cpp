@@ -1,9 +1,15 @@
+#include "abortedtransfer.h"
 #include "fastclock.h"
 #include "loopbackserver.h"
 #include "socketport.h"
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <condition_variable>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <time.h>
@@ -185,18 +191,51 @@ TEST_F(SocketPortTest, AbortEndsAConnectInProgress)
     clock.OnSleep([&port] { port.Abort(); });
     EXPECT_EQ(port.Open(), -1);
     EXPECT_EQ(clock.Sleeps(), std::vector<int>{100});
+
+    // A cancel that came before the connect started is kept for it, even where the connect
+    // would stand at once, and it ends that connect only.
+    LoopbackServer server;
+    server.Accept().Start();
+    SocketPort early("127.0.0.1", server.Port(), clock);
+    early.Abort();
+    EXPECT_EQ(early.Open(), -1);
+    EXPECT_EQ(early.Open(), 0);
+    EXPECT_EQ(server.Finish(), "");
 }
 
-// A resolver that answers only when the test lets it, standing for a name server that is down.
-// Its lookups run on threads that outlive the port, so they share the gate, not this object.
+TEST_F(SocketPortTest, AbortEndsTheWaitInProgressOrTheNextOneOnly)
+{
+    for (const AbortedTransferCase& c : AbortedTransferCases()) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(4096);
+        server.Accept().Hold().Send("late").Start();
+        FastClock real(1); // the 3000 ms limit in real time: the abort must cut it short
+        SocketPort port("127.0.0.1", server.Port(), real);
+        ASSERT_EQ(port.Open(), 0);
+        long long waitedMs = 0;
+        const int moved = AbortedTransfer(port, c, &waitedMs);
+        EXPECT_LT(waitedMs, 2000) << "the abort did not end the wait";
+        EXPECT_LT(moved, c.transfer == PortTransfer::Readv ? 1 : kBlockedBytes);
+        if (c.transfer == PortTransfer::Readv) {
+            EXPECT_EQ(ReadvOfLateBytes(port, [&server] { server.Resume(); }), 4) << "the abort stayed behind";
+        } else {
+            server.Resume();
+        }
+        port.Close();
+        server.Finish();
+    }
+}
+
+// A name server that answers only when the test lets it, standing for one that is down. Its
+// lookups run on threads that outlive the port, so they share the gate, not this object.
 class StuckResolver
 {
 public:
     ~StuckResolver() { Release(); }
-    TCP_client::Resolver Get()
+    HostLookups::Resolver Get()
     {
         std::shared_ptr<Gate> gate = m_gate;
-        return [gate](const std::string&, in_addr*) {
+        return [gate](const std::string&, std::vector<HostAddress>*) {
             std::unique_lock<std::mutex> hold(gate->lock);
             gate->opened.wait(hold, [&gate] { return gate->open; });
             return false;
@@ -219,13 +258,33 @@ private:
     std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 
+// Waits (bounded) until the lookups have no thread left.
+bool AllLookupsEnd(const HostLookups& lookups)
+{
+    for (int i = 0; i < 500 && lookups.Running() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return lookups.Running() == 0;
+}
+
+// The threads of this process, as the system counts them.
+int ProcessThreads()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 8, "Threads:") == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
+
 TEST_F(SocketPortTest, ALookupThatDoesNotAnswerKeepsTheLimitAndTheCancel)
 {
     StuckResolver resolver;
+    HostLookups lookups(resolver.Get());
     for (bool cancel : {false, true}) {
         FastClock caseClock;
         SocketPort port("datalogger.example", 23, caseClock);
-        port.SetResolver(resolver.Get());
+        port.SetLookups(lookups);
         if (cancel)
             caseClock.OnSleep([&port] { port.Abort(); });
         const long long start = caseClock.NowMs();
@@ -237,12 +296,110 @@ TEST_F(SocketPortTest, ALookupThatDoesNotAnswerKeepsTheLimitAndTheCancel)
             EXPECT_LE(caseClock.SleepCount(100), 30);
         }
     }
+    resolver.Release();
+    EXPECT_TRUE(AllLookupsEnd(lookups));
+}
+
+TEST_F(SocketPortTest, RetriesAgainstADeadNameServerDoNotPileUpThreads)
+{
+    StuckResolver resolver;
+    HostLookups lookups(resolver.Get(), 4);
+    // Sanitizer runtimes start a helper thread of their own with the first thread made.
+    std::thread([] {}).join();
+    const int before = ProcessThreads();
+    // A technician retrying the same station, then trying every station of a list.
+    for (int i = 0; i < 40; ++i) {
+        SocketPort port(i < 20 ? "datalogger.example" : "station" + std::to_string(i) + ".example", 23, clock);
+        port.SetLookups(lookups);
+        clock.OnSleep([&port] { port.Abort(); }); // the cancel keeps each try short
+        EXPECT_EQ(port.Open(), -1);
+        clock.OnSleep(nullptr);
+        if (i == 19) {
+            EXPECT_EQ(lookups.Running(), 1);
+        }
+    }
+    EXPECT_EQ(lookups.Running(), 4);
+    EXPECT_LE(ProcessThreads() - before, 4);
+    resolver.Release();
+    EXPECT_TRUE(AllLookupsEnd(lookups));
 }
 
 TEST_F(SocketPortTest, ANameThatDoesNotResolveFails)
 {
+    HostLookups lookups([](const std::string&, std::vector<HostAddress>*) { return false; });
     SocketPort port("datalogger.example", 23, clock);
-    port.SetResolver([](const std::string&, in_addr*) { return false; });
+    port.SetLookups(lookups);
     EXPECT_EQ(port.Open(), -1);
     EXPECT_LT(clock.SleepCount(100), 30);
+    EXPECT_TRUE(AllLookupsEnd(lookups));
+}
+
+namespace {
+
+HostAddress Address(const char* text, int port)
+{
+    HostAddress a{};
+    if (std::strchr(text, ':')) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&a.address);
+        in6->sin6_family = AF_INET6;
+        inet_pton(AF_INET6, text, &in6->sin6_addr);
+        in6->sin6_port = htons(static_cast<uint16_t>(port));
+        a.length = sizeof *in6;
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&a.address);
+        in4->sin_family = AF_INET;
+        inet_pton(AF_INET, text, &in4->sin_addr);
+        a.length = sizeof *in4;
+    }
+    return a;
+}
+
+} // namespace
+
+TEST_F(SocketPortTest, AHostOfEitherIpFamilyConnects)
+{
+    try {
+        LoopbackServer probe(0, true);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    }
+    // A name may stand for addresses of both families; one that refuses gives way to the next.
+    HostLookups lookups([](const std::string& host, std::vector<HostAddress>* found) {
+        if (host == "v6.example")
+            *found = {Address("::1", 0)};
+        else if (host == "both.example")
+            *found = {Address("::1", 0), Address("127.0.0.1", 0)};
+        else
+            return false;
+        return true;
+    });
+    struct Case { const char* host; bool ipv6; };
+    const Case cases[] = {
+        {"::1", true},
+        {"0:0:0:0:0:0:0:1", true},
+        {"127.0.0.1", false},
+        {"v6.example", true},
+        {"both.example", false}, // nothing listens on ::1 at the IPv4 server's port
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        LoopbackServer server(0, c.ipv6);
+        server.Accept().Expect("hi").Send("ok").Start();
+        SocketPort port(c.host, server.Port(), clock);
+        port.SetLookups(lookups);
+        ASSERT_EQ(port.Open(), 0);
+        EXPECT_EQ(port.Writev("hi", 2), 2);
+        EXPECT_EQ(ReadvText(port, 2), "ok");
+        EXPECT_EQ(server.Finish(), "");
+        port.Close();
+    }
+    int unused = 0;
+    {
+        LoopbackServer gone(0, true);
+        unused = gone.Port();
+    }
+    FastClock refusedClock;
+    SocketPort refused("::1", unused, refusedClock);
+    EXPECT_EQ(refused.Open(), -1);
+    EXPECT_LE(refusedClock.SleepCount(100), 1) << "a refused address fails at once";
 }

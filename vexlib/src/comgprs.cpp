@@ -19,7 +19,9 @@ int ComGprs::Open()
 {
     if (!m_enabled)
         return -1;
-    m_aborted = false;
+    // An abort that came before the ring ends this attempt: the phone is never rung.
+    if (m_abort.Take())
+        return -1;
     m_ringing = true;
     PrintProgress("GPRS: enviando ring gsm\n");
     // -1 is the expected outcome: the call was not answered (or the modem did not open).
@@ -28,23 +30,27 @@ int ComGprs::Open()
         m_modem->Close();
         return -1;
     }
-    // The user gave up during the ring: connecting anyway would bring the link up after all.
-    if (m_aborted)
-        return -1;
-    m_clock.SleepMs(kAfterRingMs);
-    if (m_aborted)
+    // The user gave up during the ring or the wait: connecting anyway would bring the link up.
+    if (!SleepUnlessAborted(m_clock, kAfterRingMs, m_abort))
         return -1;
     PrintProgress("GPRS: iniciando conexion TCP\n");
+    // From here an abort reaches the TCP port; one that came just before is seen here.
+    m_onTcp = true;
+    if (m_abort.Take())
+        return -1;
     const int r = m_tcp->Open();
-    if (r == 0)
-        m_clock.SleepMs(kAfterConnectMs);
+    if (r == 0 && !SleepUnlessAborted(m_clock, kAfterConnectMs, m_abort)) {
+        m_tcp->Close();
+        return -1;
+    }
     return r;
 }
 
 void ComGprs::Abort()
 {
-    m_aborted = true;
+    m_abort.Raise();
     if (m_ringing)
         m_modem->Abort();
-    m_tcp->Abort();
+    if (m_onTcp)
+        m_tcp->Abort();
 }

@@ -28,8 +28,8 @@ public:
     int Readv(char* buf, int len) override { return m_tcp->Readv(buf, len); }
     int Writev(const char* buf, int len) override { return m_tcp->Writev(buf, len); }
     void Sleep(int ms) override { m_tcp->Sleep(ms); }
-    // Stops a ring or a TCP connect in progress; after an abort during the ring or the wait
-    // that follows it no TCP connection is tried.
+    // From any thread: the Open in progress (or the next one) gives up at once, wherever it is:
+    // the ring, the waits or the TCP connect; and so does a wait of the TCP port.
     void Abort() override;
 
 private:
@@ -37,7 +37,8 @@ private:
     boost::shared_ptr<ComInterface> m_tcp;
     std::atomic<bool> m_ringing{false}; // set when Open begins, stays set
     bool m_enabled = false;
-    std::atomic<bool> m_aborted{false};
+    std::atomic<bool> m_onTcp{false}; // the TCP port is connecting or carries the link
+    AbortRequest m_abort;
     Clock& m_clock;
 };
 

@@ -1,5 +1,7 @@
 #include "comport.h"
 
+#include "progress.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -23,7 +25,12 @@ int ComPort::Open()
 {
     m_dcs = ApplySettings(m_settings);
     m_serial.SetWriteTimeout(m_settings.m_timeout);
-    return m_serial.OpenDevice(m_settings.m_device, m_dcs);
+    const int result = m_serial.OpenDevice(m_settings.m_device, m_dcs);
+    if (m_serial.InUse())
+        PrintProgress("Puerto " + m_settings.m_device + " en uso por otro programa\n");
+    else if (result == -2)
+        PrintProgress("Puerto " + m_settings.m_device + ": configuración de línea no admitida\n");
+    return result;
 }
 
 int ComPort::Close()

@@ -13,7 +13,9 @@ public:
     ComPort(const std::string& device, int flags) : m_settings(device, flags) {}
     explicit ComPort(const SerialSettings& settings) : m_settings(settings) {}
 
-    // 0, or -1 the device did not open, -2 it refused the line settings.
+    // 0, or -1 the device did not open (another program holding it included), -2 it refused
+    // or did not take the line settings. The reason for a device in use or a line it does not
+    // take goes to standard output.
     int Open() override;
     int Close() override;
     int Status() override { return 0; }
@@ -22,6 +24,8 @@ public:
     int Readv(char* buf, int len) override;
     int Writev(const char* buf, int len) override;
     void Sleep(int ms) override;
+    // From any thread: a Readv, Writev or Write that waits ends at once (or the next one does).
+    void Abort() override { m_serial.Abort(); }
     bool GetLineState(unsigned* state) override;
 
     // The line record that the settings' flags and baud rate ask for.

@@ -30,7 +30,8 @@ class DataloggerInterface
 public:
     virtual void Release() = 0;
     virtual ComInterface* GetPort() = 0;
-    // From the main thread while the worker runs an operation.
+    // From the main thread while the worker runs an operation. The request stands until
+    // ClearAbort: every wait of the driver gives up on it.
     virtual void Abort() = 0;
     // 0 connected, 1 failed.
     virtual int Connect() = 0;
@@ -56,6 +57,8 @@ public:
     virtual bool GetInputUnits(std::vector<std::string>* units) = 0;
     virtual bool GetInputNames(std::vector<std::string>* names) = 0;
     virtual bool ExecuteCommand(const std::string& text, OutStreamInterface* out) = 0;
+    // Forgets an abort; the manager calls it when it takes a request made after the abort.
+    virtual void ClearAbort() = 0;
 
 protected:
     ~DataloggerInterface() {}

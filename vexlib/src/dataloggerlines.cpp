@@ -3,13 +3,23 @@
 #include "cominterface.h"
 #include "streams.h"
 #include "stringhelpers.h"
+#include "timing.h"
 #include "tokenizer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
-const int kDrainPauseMs = 100;
+// A wait polls without pausing at first, then quickly, so that a live link's answer is taken
+// at once.
+const int kSpinPolls = 100;
+const int kQuickPollMs = 1;
+const int kQuickPollFor = 50;
+const int kDrainBlock = 4096;
+// A quiet line is waited for in sleeps this long at most, so that an abort still ends it soon.
+const int kDrainSleepMs = 100;
 const int kUploadChunk = 10;
 const int kUploadPauseMs = 10;
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
@@ -56,18 +66,185 @@ bool ValidTime(int hour, int minute, int second)
 
 } // namespace
 
+int FeedUntil(OutStreamInterface& decoder, const char* data, int n, const std::function<bool()>& done)
+{
+    int i = 0;
+    while (i < n && !done())
+        decoder.Write(data + i++, 1);
+    return i;
+}
+
 bool SendCommandLine(ComInterface* port, const std::string& text)
 {
     const std::string line = text + '\r';
     return port->Writev(line.data(), static_cast<int>(line.size())) == static_cast<int>(line.size());
 }
 
-void DrainPort(ComInterface* port)
+int64_t DriverLink::Now() const
 {
-    port->Sleep(kDrainPauseMs);
-    char c;
-    while (port->Read(&c, 1) > 0)
-        port->Sleep(1);
+    return m_clock.NowMs();
+}
+
+int DriverLink::Read(char* buf, int len)
+{
+    if (m_kept.empty())
+        return m_port->Read(buf, len);
+    const int n = std::min(len, static_cast<int>(m_kept.size()));
+    m_kept.copy(buf, n);
+    m_kept.erase(0, n);
+    return n;
+}
+
+void DriverLink::NoteAnswer(int64_t sentAt)
+{
+    m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(std::min<int64_t>(Now() - sentAt, ATTEMPT_MS)));
+}
+
+void DriverLink::Pause(int64_t waitedMs)
+{
+    m_port->Sleep(waitedMs < kQuickPollFor ? kQuickPollMs : POLL_PAUSE_MS);
+}
+
+LineResult DriverLink::ReadByte(char* c, int waitMs)
+{
+    int got = 0;
+    return ReadBlock(c, 1, waitMs, &got);
+}
+
+LineResult DriverLink::ReadByteBefore(char* c, int64_t deadline, int waitMs)
+{
+    const int64_t left = deadline - Now();
+    return left <= 0 ? LINE_LATE : ReadByte(c, static_cast<int>(std::min<int64_t>(left, waitMs)));
+}
+
+LineResult DriverLink::ReadBlock(char* buf, int len, int waitMs, int* got)
+{
+    *got = 0;
+    const int64_t start = Now();
+    for (int empty = 0;;) {
+        if (m_abort)
+            return LINE_ABORTED;
+        const int n = Read(buf + *got, len - *got);
+        if (n < 0)
+            return LINE_BROKEN;
+        *got += n;
+        if (*got == len)
+            return LINE_OK;
+        const int64_t waited = Now() - start;
+        if (waited >= waitMs)
+            return LINE_LATE;
+        if (n == 0 && ++empty > kSpinPolls)
+            Pause(waited);
+    }
+}
+
+LineResult DriverLink::ReadText(std::string* text, const char* ends, const char* skip, int attempts)
+{
+    text->clear();
+    const int64_t deadline = Now() + TEXT_LIMIT_MS;
+    const int perByte = std::max(attempts, 1) * ATTEMPT_MS;
+    for (;;) {
+        char c = 0;
+        const LineResult r = ReadByteBefore(&c, deadline, perByte);
+        if (r != LINE_OK)
+            return r;
+        if (c != 0 && std::strchr(ends, c))
+            return LINE_OK;
+        if (text->empty() && c != 0 && std::strchr(skip, c))
+            continue;
+        if (text->size() >= static_cast<size_t>(MAX_REPLY))
+            return LINE_BROKEN;
+        *text += c;
+    }
+}
+
+LineResult DriverLink::CopyUntil(char end, OutStreamInterface* out)
+{
+    const int64_t deadline = Now() + TEXT_LIMIT_MS;
+    for (int copied = 0;; ++copied) {
+        char c = 0;
+        const LineResult r = ReadByteBefore(&c, deadline, ATTEMPT_MS);
+        if (r != LINE_OK)
+            return r;
+        if (c == end)
+            return LINE_OK;
+        if (copied >= MAX_COPY)
+            return LINE_BROKEN;
+        if (out)
+            out->Write(&c, 1);
+    }
+}
+
+char DriverLink::AwaitPrompt(const char* prompts, int waitMs)
+{
+    const int64_t deadline = Now() + waitMs;
+    for (;;) {
+        char c = 0;
+        if (ReadByteBefore(&c, deadline, waitMs) != LINE_OK)
+            return 0;
+        if (c != 0 && std::strchr(prompts, c))
+            return c;
+    }
+}
+
+bool DriverLink::Drain(int quietMs, int limitMs)
+{
+    char buf[kDrainBlock];
+    const int64_t start = Now();
+    int64_t lastByte = start;
+    for (;;) {
+        if (m_abort)
+            return false;
+        const int n = Read(buf, sizeof buf);
+        if (n < 0)
+            return false;
+        const int64_t now = Now();
+        if (n > 0) {
+            lastByte = now;
+        } else if (now - lastByte >= quietMs) {
+            return true;
+        }
+        if (now - start >= limitMs)
+            return false;
+        if (n == 0)
+            m_port->Sleep(static_cast<int>(std::min<int64_t>(kDrainSleepMs, quietMs - (now - lastByte))));
+    }
+}
+
+DriverLink::StreamEnd DriverLink::Stream(const std::function<int()>& wanted,
+                                         const std::function<int(const char*, int)>& feed,
+                                         const std::function<void(bool fresh)>& escape)
+{
+    char buf[100];
+    int64_t lastByte = Now();
+    int64_t escapedAt = -1;
+    bool fresh = true;
+    for (;;) {
+        const int want = wanted();
+        if (want <= 0)
+            return STREAM_DONE;
+        if (m_abort) {
+            const int64_t now = Now();
+            if (escapedAt < 0)
+                escapedAt = now;
+            else if (now - escapedAt >= ESC_GRACE_MS)
+                return STREAM_ABORTED;
+            escape(fresh);
+        }
+        const int n = Read(buf, std::min<int>(want, sizeof buf));
+        if (n < 0)
+            return STREAM_BROKEN;
+        fresh = n > 0;
+        if (n > 0) {
+            const int taken = std::max(0, std::min(feed(buf, n), n));
+            m_kept.insert(0, buf + taken, n - taken);
+            lastByte = Now();
+            continue;
+        }
+        if (Now() - lastByte >= TRANSFER_SILENCE_MS)
+            return STREAM_SILENT;
+        m_port->Sleep(POLL_PAUSE_MS);
+    }
 }
 
 std::vector<std::string> ReplyTokens(const std::string& reply)
@@ -115,42 +292,48 @@ bool ReadTimeReply(const std::string& reply, int* hour, int* minute, int* second
     return true;
 }
 
-void SendImageWithCrc(ComInterface* port, InStreamInterface* in)
+bool SendImageWithCrc(ComInterface* port, DriverLink& link, InStreamInterface* in)
 {
     Crc16 crc;
     unsigned char buf[kUploadChunk];
     for (int n; (n = in->Read(buf, sizeof buf)) > 0;) {
         crc.UpdateBlock(buf, n);
-        port->Writev(reinterpret_cast<const char*>(buf), n);
+        if (link.Aborted() || port->Writev(reinterpret_cast<const char*>(buf), n) != n)
+            return false;
         port->Sleep(kUploadPauseMs);
     }
-    const char high = static_cast<char>(crc.crc >> 8), low = static_cast<char>(crc.crc & 0xFF);
-    port->Writev(&high, 1);
-    port->Writev(&low, 1);
+    const char trailer[2] = {static_cast<char>(crc.crc >> 8), static_cast<char>(crc.crc & 0xFF)};
+    return port->Writev(&trailer[0], 1) == 1 && port->Writev(&trailer[1], 1) == 1;
 }
 
-bool CrcTrailerChecks(ComInterface* port, Crc16 crc)
+bool CrcTrailerChecks(DriverLink& link, Crc16 crc)
 {
     unsigned char check[2];
-    if (port->Readv(reinterpret_cast<char*>(check), 2) != 2)
+    int got = 0;
+    if (link.ReadBlock(reinterpret_cast<char*>(check), 2, ATTEMPT_MS, &got) != LINE_OK)
         return false;
     crc.UpdateBlock(check, 2);
     return crc.crc == 0;
 }
 
-bool CopyTerminalReply(ComInterface* port, char prompt, int tolerance, OutStreamInterface* out)
+bool CopyTerminalReply(DriverLink& link, char prompt, int tolerance, OutStreamInterface* out)
 {
+    const int64_t deadline = link.Now() + TEXT_LIMIT_MS;
     int empty = 0;
-    for (;;) {
+    for (int copied = 0; copied < MAX_COPY && link.Now() < deadline; ++copied) {
         char c = 0;
-        if (port->Readv(&c, 1) != 1) {
+        const LineResult r = link.ReadByte(&c, ATTEMPT_MS);
+        if (r == LINE_LATE) {
             if (++empty > tolerance)
                 return false;
             continue;
         }
+        if (r != LINE_OK)
+            return false;
         out->Write(&c, 1);
         if (c == prompt)
             return empty < tolerance;
         empty = 0;
     }
+    return false;
 }

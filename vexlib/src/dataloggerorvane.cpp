@@ -4,12 +4,18 @@
 #include "dataloggerlines.h"
 #include "stringhelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 const int kSyncTries = 7;
 const int kReplyAttempts = 3;
 const char kNoValueReply[] = "---";
+const char kPrompts[] = "*#";
+const char kLineEnds[] = "\r\n";
+// Disconnecting waits this long at most for the station.
+const int kGoodbyeMs = 400;
 
 bool IsPrompt(char c)
 {
@@ -47,12 +53,13 @@ void ApplyYearRule(int date[3])
 
 std::atomic<char> DataloggerOrvane::s_terminalPrompt{'*'};
 
-DataloggerOrvane::DataloggerOrvane(ComInterface* port)
+DataloggerOrvane::DataloggerOrvane(ComInterface* port, Clock& clock)
     : m_port(port),
       m_commandWords{"INPUTVAL", "INPUTNAME", "INPUTUNIT", "NINPUTS", "DATE",    "TIME",     "ECHO",   "RESET",
                      "PROGSTAT", "RETRIEVE",  "NODELIST",  "CONFIG",  "NODEINFO", "CHINFO",  "VERBOSE", "CONNECT",
                      "DISCONNECT", "RETC",    "ERASE",     "STORC",   "MEMDUMP", "RETNET",   "RETDESC", "SETCAL",
-                     "GETCAL",   "STORENDC",  "DINFO",     "DRESET",  "LOG",     "EXIT"}
+                     "GETCAL",   "STORENDC",  "DINFO",     "DRESET",  "LOG",     "EXIT"},
+      m_link(port, clock, m_abort)
 {
 }
 
@@ -63,25 +70,10 @@ bool DataloggerOrvane::SendLine(std::string text)
 
 bool DataloggerOrvane::ReadReply(std::string* reply, bool trim, int attempts)
 {
-    reply->clear();
-    const int limit = attempts > 1 ? attempts : 1;
-    int timeouts = 0;
-    for (;;) {
-        char c;
-        const int n = m_port->Readv(&c, 1);
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            if (++timeouts >= limit)
-                return false;
-            continue;
-        }
-        timeouts = 0;
-        if (IsPrompt(c))
-            break;
-        if (reply->empty() && (c == '\r' || c == '\n'))
-            continue;
-        *reply += c;
+    // A reply that does not come whole leaves the rest of it on the line.
+    if (m_link.ReadText(reply, kPrompts, kLineEnds, attempts) != LINE_OK) {
+        m_synced = false;
+        return false;
     }
     if (trim)
         *reply = Trim(*reply, TRIM_LINE);
@@ -96,33 +88,42 @@ bool DataloggerOrvane::ExecCommand(int word, const std::string& args, std::strin
     return SendLine(line) && ReadReply(reply, trim, kReplyAttempts);
 }
 
+// While in step every answer has been read through to its prompt, so what is on the line came
+// unasked and is already there: no pause is needed before a command.
 void DataloggerOrvane::DrainInput()
 {
-    DrainPort(m_port);
+    m_link.Drain(m_synced ? 0 : DRAIN_PAUSE_MS);
 }
 
 char DataloggerOrvane::WakePrompt()
 {
     if (m_port->Writev("\r", 1) != 1)
         return 0;
-    for (;;) {
-        char c;
-        if (m_port->Readv(&c, 1) <= 0)
-            return 0;
-        if (IsPrompt(c))
-            return c;
-    }
+    return m_link.AwaitPrompt(kPrompts, ATTEMPT_MS);
 }
 
+bool DataloggerOrvane::SetUp(int word, const std::string& args)
+{
+    const int64_t sentAt = m_link.Now();
+    std::string reply;
+    if (!ExecCommand(word, args, &reply, false))
+        return false;
+    m_link.NoteAnswer(sentAt);
+    return true;
+}
+
+// The prompts of the other CRs of the burst, and the answers to the set-up lines, may come as
+// late as the link answers: the line must stay quiet longer than that before a command goes out.
 char DataloggerOrvane::Synchronise()
 {
+    const int64_t firstBurst = m_link.Now();
     for (int i = 0; i < kSyncTries && !m_abort; ++i) {
         char c = 0;
-        if (m_port->Writev("\r\r\r", 3) != 3 || m_port->Readv(&c, 1) != 1 || !IsPrompt(c))
+        if (m_port->Writev("\r\r\r", 3) != 3 || m_link.ReadByte(&c, ATTEMPT_MS) != LINE_OK || !IsPrompt(c))
             continue;
-        DrainInput();
-        std::string reply;
-        if (!ExecCommand(W_ECHO, "OFF", &reply, false) || !ExecCommand(W_VERBOSE, "OFF", &reply, false))
+        m_link.NoteAnswer(firstBurst);
+        m_link.Drain(m_link.QuietMs());
+        if (!SetUp(W_ECHO, "OFF") || !SetUp(W_VERBOSE, "OFF") || !m_link.Drain(m_link.QuietMs()))
             return 0;
         m_synced = true;
         return c;
@@ -132,8 +133,8 @@ char DataloggerOrvane::Synchronise()
 
 bool DataloggerOrvane::CheckPrompt(char expected)
 {
-    if (!m_busy)
-        m_abort = false; // an abort between operations does not reach the next one
+    if (m_abort)
+        return false;
     DrainInput();
     char c = m_synced ? WakePrompt() : 0;
     if (c == 0)
@@ -142,18 +143,23 @@ bool DataloggerOrvane::CheckPrompt(char expected)
         m_synced = false;
         return false;
     }
+    m_mode = c;
     std::string reply;
-    if (c == kConfigPrompt && expected == kNormalPrompt)
-        return ExecCommand(W_EXIT, "", &reply, false);
-    if (c == kNormalPrompt && expected == kConfigPrompt)
-        return ExecCommand(W_CONFIG, "", &reply, false);
-    return c == expected;
+    if (c == expected)
+        return true;
+    if (!ExecCommand(c == kConfigPrompt ? W_EXIT : W_CONFIG, "", &reply, false))
+        return false;
+    m_mode = expected;
+    return true;
 }
 
 int DataloggerOrvane::Connect()
 {
     m_busy = true;
-    if (m_port->Open() < 0) {
+    // A new link: nothing of an earlier one (lost without a Disconnect) holds.
+    m_synced = false;
+    m_link.ForgetAnswers();
+    if (m_abort || m_port->Open() < 0) {
         m_busy = false;
         return 1;
     }
@@ -162,16 +168,26 @@ int DataloggerOrvane::Connect()
         return 0;
     }
     m_port->Close();
+    m_synced = false;
     m_busy = false;
     return 1;
 }
 
+// Bounded whatever the link does: a station that stands at a known prompt is told EXIT at once
+// (twice from configuration mode); one in an unknown state gets one CR and a short wait.
 int DataloggerOrvane::Disconnect()
 {
-    if (CheckPrompt(kNormalPrompt)) {
-        SendLine(m_commandWords[W_EXIT]);
-        DrainInput();
+    const int64_t deadline = m_link.Now() + kGoodbyeMs;
+    char mode = m_synced ? m_mode : 0;
+    if (!m_abort && mode == 0 && m_port->Writev("\r", 1) == 1)
+        mode = m_link.AwaitPrompt(kPrompts, kGoodbyeMs);
+    if (!m_abort && mode == kConfigPrompt && SendLine(m_commandWords[W_EXIT])) {
+        // Lines are taken in order: the second EXIT goes out even when this answer is late.
+        m_link.AwaitPrompt("*", static_cast<int>(std::max<int64_t>(deadline - m_link.Now(), 1)));
+        mode = kNormalPrompt;
     }
+    if (!m_abort && mode == kNormalPrompt && SendLine(m_commandWords[W_EXIT]))
+        m_link.Drain(DRAIN_PAUSE_MS, static_cast<int>(std::max<int64_t>(deadline - m_link.Now(), 1)));
     m_port->Close();
     m_synced = false;
     return 1;

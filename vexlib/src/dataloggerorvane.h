@@ -1,10 +1,11 @@
 #ifndef VEXLIB_DATALOGGERORVANE_H
 #define VEXLIB_DATALOGGERORVANE_H
 
+#include "dataloggerlines.h"
 #include "orvaneinterface.h"
+#include "timing.h"
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 class DataloggerOrvane : public OrvaneInterface
 {
 public:
-    explicit DataloggerOrvane(ComInterface* port); // not owned
+    // The port is not owned; the clock times every wait on the station.
+    explicit DataloggerOrvane(ComInterface* port, Clock& clock = SystemClock());
 
     void Release() override { delete this; }
     ComInterface* GetPort() override { return m_port; }
     void Abort() override;
+    void ClearAbort() override { m_abort = false; }
     int Connect() override;
     int Disconnect() override;
 
@@ -86,16 +89,16 @@ protected:
     bool CheckPrompt(char expected);
 
 private:
-    enum PollEnd { POLL_DONE, POLL_STOPPED, POLL_SILENT, POLL_ERROR };
-
-    // Reads without waiting, at most `wanted()` bytes a time, until it returns 0 or less.
-    // `beforeRead` runs before every read (fresh after a chunk or at the start) and may stop the
-    // loop. MAX_EMPTY_POLLS consecutive empty reads give up.
-    PollEnd PollStream(const std::function<int()>& wanted, const std::function<void(const char*, int)>& feed,
-                       const std::function<bool(bool fresh)>& beforeRead = nullptr);
     // Reads byte by byte up to `end`, which is not copied; every other byte goes to out (when
-    // there is one). False when a read brings nothing first.
+    // there is one). False when the end does not come.
     bool CopyUntil(char end, OutStreamInterface* out);
+    // The end of a transfer: true when it was DONE; otherwise the line is out of step.
+    bool StreamCompleted(DriverLink::StreamEnd end);
+    // Reads on to the prompt of `mode` that ends a transfer's answer; a line that does not come
+    // to it is out of step until the next synchronisation.
+    bool SettleAtPrompt(char mode);
+    // A set-up command read through to its prompt; notes how long the answer took.
+    bool SetUp(int word, const std::string& args);
     // The prompt of the mode, a quiet line, then the line of a transfer; false only when the
     // prompt cannot be had.
     bool BeginTransfer(char mode, const std::string& line);
@@ -114,6 +117,9 @@ private:
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_busy{false};
     std::vector<std::string> m_commandWords;
+    DriverLink m_link;
+    // The mode the station was left in while synchronised.
+    char m_mode = kNormalPrompt;
 
     static std::atomic<char> s_terminalPrompt;
 };

@@ -105,17 +105,21 @@ bool DataloggerOrvane::MemDump(OutStreamInterface* out, int format)
     if (!BeginTransfer(kConfigPrompt, m_commandWords[W_MEMDUMP]))
         return false;
     OrvaneMemDumpParser& parser = *filter;
-    // An abort ends the dump at once, as a success; what the datalogger still sends is drained
-    // by the next operation.
-    const PollEnd end = PollStream([&parser] { return parser.m_remaining != 0 ? kChunk : 0; },
-                                   [&parser](const char* data, int n) { parser.Write(data, n); },
-                                   [this](bool) {
-                                       if (!m_abort)
-                                           return true;
-                                       SendEscape();
-                                       return false;
-                                   });
-    return end == POLL_DONE || end == POLL_STOPPED;
+    // One ESC asks the station to stop; what it still sends is drained by the next operation.
+    bool escaped = false;
+    const bool done = StreamCompleted(m_link.Stream([&parser] { return parser.m_remaining != 0 ? kChunk : 0; },
+                                                    [&parser](const char* data, int n) {
+                                                        return FeedUntil(parser, data, n,
+                                                                         [&parser] { return parser.m_remaining == 0; });
+                                                    },
+                                                    [this, &escaped](bool) {
+                                                        if (!escaped)
+                                                            SendEscape();
+                                                        escaped = true;
+                                                    }));
+    if (done)
+        SettleAtPrompt(kConfigPrompt);
+    return done;
 }
 
 bool DataloggerOrvane::RetrieveNetwork(OutStreamInterface* out)
@@ -123,14 +127,21 @@ bool DataloggerOrvane::RetrieveNetwork(OutStreamInterface* out)
     if (!BeginTransfer(kConfigPrompt, m_commandWords[W_RETNET]))
         return false;
     NetInfoParserForEndDetection parser;
-    PollStream([&parser] { return parser.m_finished ? 0 : kChunk; },
-               [&](const char* data, int n) {
-                   const int taken = parser.Write(data, n);
-                   if (taken > 0)
-                       out->Write(data, taken);
-               });
+    const bool done = StreamCompleted(m_link.Stream([&parser] { return parser.m_finished ? 0 : kChunk; },
+                                                    [&](const char* data, int n) {
+                                                        const int taken = parser.Write(data, n);
+                                                        if (taken > 0)
+                                                            out->Write(data, taken);
+                                                        return parser.m_finished ? taken : n;
+                                                    },
+                                                    [](bool) {}));
     // A stream cut by a byte that is not a tag is damaged, not complete.
-    return parser.EndedOnMarker();
+    if (!done || !parser.EndedOnMarker()) {
+        m_synced = false;
+        return false;
+    }
+    SettleAtPrompt(kConfigPrompt);
+    return true;
 }
 
 bool DataloggerOrvane::RetrieveDescriptors(OutStreamInterface* out)
@@ -138,18 +149,24 @@ bool DataloggerOrvane::RetrieveDescriptors(OutStreamInterface* out)
     if (!BeginTransfer(kConfigPrompt, m_commandWords[W_RETDESC]))
         return false;
     unsigned char header[kDescriptorHeader];
-    if (m_port->Readv(reinterpret_cast<char*>(header), kDescriptorHeader) != kDescriptorHeader)
+    int got = 0;
+    if (m_link.ReadBlock(reinterpret_cast<char*>(header), kDescriptorHeader, ATTEMPT_MS, &got) != LINE_OK) {
+        m_synced = false;
         return false;
+    }
     int length = header[1] << 8 | header[2];
     char buf[kChunk];
     while (length > 0) {
-        const int n = m_port->Readv(buf, std::min(length, kChunk));
-        if (n <= 0)
+        const LineResult r = m_link.ReadBlock(buf, std::min(length, kChunk), ATTEMPT_MS, &got);
+        out->Write(buf, got);
+        length -= got;
+        if (r != LINE_OK) {
+            m_synced = false;
             return false;
-        out->Write(buf, n);
-        length -= n;
+        }
     }
-    return true;
+    // The table has no check of its own: only the prompt after it tells it was an answer.
+    return SettleAtPrompt(kConfigPrompt);
 }
 
 bool DataloggerOrvane::SetCalibration(int node, int channel, const CalibrationData* data)
@@ -157,7 +174,10 @@ bool DataloggerOrvane::SetCalibration(int node, int channel, const CalibrationDa
     const std::string packet = SetCalPacket(node, channel, *data);
     if (!BeginTransfer(kConfigPrompt, m_commandWords[W_SETCAL]))
         return false;
-    m_port->Writev(packet.data(), static_cast<int>(packet.size()));
+    if (m_port->Writev(packet.data(), static_cast<int>(packet.size())) != static_cast<int>(packet.size())) {
+        m_synced = false;
+        return false;
+    }
     std::string reply;
     return ReadReply(&reply, true, 1) && reply == "1";
 }
@@ -166,10 +186,19 @@ bool DataloggerOrvane::GetCalibration(int node, int channel, CalibrationData* da
 {
     if (!BeginTransfer(kConfigPrompt, m_commandWords[W_GETCAL] + " " + Numbers({node, channel})))
         return false;
-    CopyUntil('\r', nullptr);
     unsigned char block[GETCAL_BLOCK_SIZE];
-    return m_port->Readv(reinterpret_cast<char*>(block), GETCAL_BLOCK_SIZE) == GETCAL_BLOCK_SIZE &&
-           ReadGetCalBlock(block, data);
+    int got = 0;
+    if (!CopyUntil('\r', nullptr) ||
+        m_link.ReadBlock(reinterpret_cast<char*>(block), GETCAL_BLOCK_SIZE, ATTEMPT_MS, &got) != LINE_OK) {
+        m_synced = false;
+        return false;
+    }
+    if (!ReadGetCalBlock(block, data)) {
+        m_synced = false;
+        return false;
+    }
+    SettleAtPrompt(kConfigPrompt);
+    return true;
 }
 
 bool DataloggerOrvane::TextUpToPrompt(char mode, int word, OutStreamInterface* out)

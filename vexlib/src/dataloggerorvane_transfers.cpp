@@ -17,52 +17,55 @@ const unsigned char kProgramMark = 0x54;
 const int kProgramHeader = 10;
 const char kNoProgram = 0x00;
 const char kHandshake = 0x00;
-// How many port timeouts the upload waits for the datalogger's handshake.
-const int kHandshakeTimeouts = 10;
+// How long the upload waits for the datalogger's handshake.
+const int kHandshakeLimitMs = 5000;
 const char kEsc = 0x1B;
 const int kTerminalTolerance = 3;
 const int kFindTolerance = 6;
 
 } // namespace
 
-DataloggerOrvane::PollEnd DataloggerOrvane::PollStream(const std::function<int()>& wanted,
-                                                       const std::function<void(const char*, int)>& feed,
-                                                       const std::function<bool(bool fresh)>& beforeRead)
+bool DataloggerOrvane::StreamCompleted(DriverLink::StreamEnd end)
 {
-    char buf[kChunk];
-    for (int idle = 0; idle < MAX_EMPTY_POLLS;) {
-        const int want = wanted();
-        if (want <= 0)
-            return POLL_DONE;
-        if (beforeRead && !beforeRead(idle == 0))
-            return POLL_STOPPED;
-        const int n = m_port->Read(buf, std::min(want, kChunk));
-        if (n < 0)
-            return POLL_ERROR;
-        if (n == 0) {
-            m_port->Sleep(POLL_PAUSE_MS);
-            ++idle;
-            continue;
-        }
-        feed(buf, n);
-        idle = 0;
-    }
-    return POLL_SILENT;
+    if (end == DriverLink::STREAM_DONE && !m_abort)
+        return true;
+    m_synced = false;
+    return false;
+}
+
+bool DataloggerOrvane::SettleAtPrompt(char mode)
+{
+    const char prompt[] = {mode, 0};
+    if (m_link.AwaitPrompt(prompt, ATTEMPT_MS) == mode)
+        return true;
+    m_synced = false;
+    return false;
 }
 
 bool DataloggerOrvane::CopyUntil(char end, OutStreamInterface* out)
 {
     // A sink that stops taking bytes (a full disk) fails the copy, but the text is still read to
     // its prompt so that the station stays in step.
-    bool kept = true;
-    char c;
-    while (m_port->Readv(&c, 1) > 0) {
-        if (c == end)
-            return kept;
-        if (out && out->Write(&c, 1) != 1)
-            kept = false;
+    class KeptSink : public OutStreamInterface
+    {
+    public:
+        explicit KeptSink(OutStreamInterface* out) : m_out(out) {}
+        int Write(const void* data, int size) override
+        {
+            if (m_out && m_out->Write(data, size) != size)
+                kept = false;
+            return size;
+        }
+        bool kept = true;
+
+    private:
+        OutStreamInterface* m_out;
+    } sink(out);
+    if (m_link.CopyUntil(end, &sink) != LINE_OK) {
+        m_synced = false;
+        return false;
     }
-    return false;
+    return sink.kept;
 }
 
 bool DataloggerOrvane::BeginTransfer(char mode, const std::string& line)
@@ -97,14 +100,18 @@ bool DataloggerOrvane::RetrieveData(OutStreamInterface* out, bool all, int forma
         return false;
     OrvaneBinParser& parser = *filter;
     // While an abort stands, every chunk that still arrives is answered with an ESC.
-    PollStream([&parser] { return parser.m_finished ? 0 : kChunk; },
-               [&parser](const char* data, int n) { parser.Write(data, n); },
-               [this](bool fresh) {
-                   if (fresh && m_abort)
-                       SendEscape();
-                   return true;
-               });
-    return parser.m_finished;
+    const bool done = StreamCompleted(m_link.Stream([&parser] { return parser.m_finished ? 0 : kChunk; },
+                                                    [&parser](const char* data, int n) {
+                                                        return FeedUntil(parser, data, n,
+                                                                         [&parser] { return parser.m_finished; });
+                                                    },
+                                                    [this](bool fresh) {
+                                                        if (fresh)
+                                                            SendEscape();
+                                                    }));
+    if (done)
+        SettleAtPrompt(kNormalPrompt);
+    return done;
 }
 
 bool DataloggerOrvane::RetrieveProgram(OutStreamInterface* out, int* status)
@@ -114,49 +121,62 @@ bool DataloggerOrvane::RetrieveProgram(OutStreamInterface* out, int* status)
         return false;
     SendLine("SAVEP");
     unsigned char header[kProgramHeader];
+    int got = 0;
+    const int64_t deadline = m_link.Now() + ATTEMPT_MS;
     for (;;) {
-        if (m_port->Readv(reinterpret_cast<char*>(header), 1) <= 0)
+        char c = 0;
+        if (m_link.ReadByteBefore(&c, deadline, ATTEMPT_MS) != LINE_OK) {
+            m_synced = false;
             return false;
-        if (header[0] == kNoProgram) {
+        }
+        if (c == kNoProgram) {
             *status = DOWNLOAD_NO_PROGRAM;
+            SettleAtPrompt(kNormalPrompt);
             return true;
         }
-        if (header[0] == kProgramMark)
+        if (static_cast<unsigned char>(c) == kProgramMark)
             break;
     }
-    if (m_port->Readv(reinterpret_cast<char*>(header) + 1, kProgramHeader - 1) != kProgramHeader - 1)
+    header[0] = kProgramMark;
+    if (m_link.ReadBlock(reinterpret_cast<char*>(header) + 1, kProgramHeader - 1, ATTEMPT_MS, &got) != LINE_OK) {
+        m_synced = false;
         return false;
+    }
     const int length = header[2] | header[3] << 8; // the whole image, header included
     out->Write(header, kProgramHeader);
     Crc16 crc;
     crc.UpdateBlock(header, kProgramHeader);
     int remaining = length - kProgramHeader;
-    PollStream([&remaining] { return std::min(remaining, kProgramChunk); },
-               [&](const char* data, int n) {
-                   out->Write(data, n);
-                   crc.UpdateBlock(reinterpret_cast<const unsigned char*>(data), static_cast<unsigned>(n));
-                   remaining -= n;
-               });
-    if (remaining != 0 || !CrcTrailerChecks(m_port, crc))
+    const bool whole = StreamCompleted(m_link.Stream([&remaining] { return std::min(remaining, kProgramChunk); },
+                                                     [&](const char* data, int n) {
+                                                         out->Write(data, n);
+                                                         crc.UpdateBlock(reinterpret_cast<const unsigned char*>(data),
+                                                                         static_cast<unsigned>(n));
+                                                         remaining -= n;
+                                                         return n;
+                                                     },
+                                                     [](bool) {}));
+    if (!whole || remaining != 0 || !CrcTrailerChecks(m_link, crc)) {
+        m_synced = false;
         return false;
+    }
     *status = DOWNLOAD_OK;
+    SettleAtPrompt(kNormalPrompt);
     return true;
 }
 
 bool DataloggerOrvane::WaitForUploadHandshake()
 {
-    // Bounded, so that a datalogger that never answers cannot hold the worker for ever.
-    for (int timeouts = 0; timeouts < kHandshakeTimeouts && !m_abort;) {
-        char c;
-        const int n = m_port->Readv(&c, 1);
-        if (n < 0)
+    // Bounded by the clock, so that a datalogger that never answers, or babbles, cannot hold the
+    // worker.
+    const int64_t deadline = m_link.Now() + kHandshakeLimitMs;
+    for (;;) {
+        char c = 0;
+        if (m_link.ReadByteBefore(&c, deadline, kHandshakeLimitMs) != LINE_OK)
             return false;
-        if (n == 0)
-            ++timeouts;
-        else if (c == kHandshake)
+        if (c == kHandshake)
             return true;
     }
-    return false;
 }
 
 bool DataloggerOrvane::SendProgram(InStreamInterface* in, int* status)
@@ -165,10 +185,10 @@ bool DataloggerOrvane::SendProgram(InStreamInterface* in, int* status)
     if (!CheckPrompt(kNormalPrompt))
         return false;
     SendLine("LOADP");
-    if (!WaitForUploadHandshake())
+    if (!WaitForUploadHandshake() || m_port->Writev(&kHandshake, 1) != 1 || !SendImageWithCrc(m_port, m_link, in)) {
+        m_synced = false;
         return false;
-    m_port->Writev(&kHandshake, 1);
-    SendImageWithCrc(m_port, in);
+    }
     std::string reply;
     if (ReadReply(&reply, true, 1) && reply.size() == 1 && reply[0] >= '0' && reply[0] <= '4')
         *status = reply[0] - '0';
@@ -204,7 +224,11 @@ bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterfac
     std::string reply;
     if (!ExecCommand(W_VERBOSE, "ON", &reply, false) || !SendLine(line))
         return false;
-    const bool copied = CopyTerminalReply(m_port, prompt, tolerance, out);
-    DrainInput();
+    const bool copied = CopyTerminalReply(m_link, prompt, tolerance, out);
+    m_mode = prompt;
+    // A typed line may bring more than one prompt back (CONFIG and its second CR), as late as the
+    // link answers.
+    if (!m_link.Drain(m_link.QuietMs()) || !copied)
+        m_synced = false;
     return ExecCommand(W_VERBOSE, "OFF", &reply, false) && copied;
 }

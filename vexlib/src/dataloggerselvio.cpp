@@ -20,6 +20,11 @@ const int kTrimReply = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 const char kNoValue[] = "---";
 const int kSyncBursts = 3;
 const int kConnectChecks = 4;
+// Disconnecting waits this long at most for the station.
+const int kGoodbyeMs = 400;
+// What a reply skips before its text, and what ends it.
+const char kReplySkip[] = "\r\n*";
+const char kPromptOnly[] = "*";
 // Empty reads in a row that the terminal's copy still waits through.
 const int kTerminalTolerance = 3;
 
@@ -41,7 +46,7 @@ void CompleteYear(int date[3])
 
 } // namespace
 
-DataloggerSelvio::DataloggerSelvio(ComInterface* port) : m_port(port) {}
+DataloggerSelvio::DataloggerSelvio(ComInterface* port, Clock& clock) : m_port(port), m_link(port, clock, m_abort) {}
 
 void DataloggerSelvio::Release()
 {
@@ -62,63 +67,74 @@ bool DataloggerSelvio::SendLine(const std::string& line)
 
 bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
 {
-    reply->clear();
-    auto readByte = [this, retries](char* c) {
-        for (int tries = 0; tries <= retries; ++tries)
-            if (m_port->Readv(c, 1) == 1)
-                return true;
+    // A reply that does not come whole leaves the rest of it on the line.
+    if (m_link.ReadText(reply, kPromptOnly, kReplySkip, retries + 1) != LINE_OK) {
+        m_synced = false;
         return false;
-    };
-    char c = 0;
-    do {
-        if (!readByte(&c))
-            return false;
-    } while (c == kCr || c == kLf || c == kPrompt);
-    while (c != kPrompt) {
-        *reply += c;
-        if (!readByte(&c))
-            return false;
     }
     if (trim)
         *reply = Trim(*reply, kTrimReply);
     return true;
 }
 
+// While in step every answer has been read through to its prompt, so what is on the line came
+// unasked and is already there: no pause is needed before a command.
 void DataloggerSelvio::DrainInput()
 {
-    DrainPort(m_port);
+    m_link.Drain(m_synced ? 0 : DRAIN_PAUSE_MS);
 }
 
 char DataloggerSelvio::WakePrompt()
 {
-    m_port->Writev(&kCr, 1);
-    char c = 0;
-    while (m_port->Readv(&c, 1) == 1)
-        if (c == kPrompt)
-            return kPrompt;
-    return 0;
+    if (m_port->Writev(&kCr, 1) != 1)
+        return 0;
+    return m_link.AwaitPrompt(kPromptOnly, ATTEMPT_MS);
 }
 
+void DataloggerSelvio::SetUp(const std::string& line)
+{
+    const int64_t sentAt = m_link.Now();
+    std::string reply;
+    if (SendLine(line) && m_link.ReadText(&reply, kPromptOnly, kReplySkip, 1) == LINE_OK)
+        m_link.NoteAnswer(sentAt);
+}
+
+// The prompts of the other CRs of the burst, and the answers to the set-up lines, may come as
+// late as the link answers: the line must stay quiet longer than that before a command goes out.
 char DataloggerSelvio::Synchronise()
 {
     const char burst[] = {kCr, kCr, kCr};
-    for (int i = 0; i < kSyncBursts; ++i) {
-        m_port->Writev(burst, sizeof burst);
+    const int64_t firstBurst = m_link.Now();
+    for (int i = 0; i < kSyncBursts && !m_abort; ++i) {
         char c = 0;
-        if (m_port->Readv(&c, 1) == 1 && c == kPrompt) {
-            m_synced = true;
-            SendLine("ECHO OFF");
-            DrainInput();
-            SendLine("VERBOSE OFF");
-            DrainInput();
-            return kPrompt;
-        }
+        if (m_port->Writev(burst, sizeof burst) != sizeof burst || m_link.ReadByte(&c, ATTEMPT_MS) != LINE_OK ||
+            c != kPrompt)
+            continue;
+        m_link.NoteAnswer(firstBurst);
+        m_link.Drain(m_link.QuietMs());
+        // Their results are not examined: a station may take them without an answer.
+        SetUp("ECHO OFF");
+        SetUp("VERBOSE OFF");
+        if (!m_link.Drain(m_link.QuietMs()))
+            return 0;
+        m_synced = true;
+        return kPrompt;
     }
     return 0;
 }
 
+bool DataloggerSelvio::SettleAtPrompt()
+{
+    if (m_link.AwaitPrompt(kPromptOnly, ATTEMPT_MS) == kPrompt)
+        return true;
+    m_synced = false;
+    return false;
+}
+
 bool DataloggerSelvio::CheckPrompt(char expected)
 {
+    if (m_abort)
+        return false;
     DrainInput();
     char c = 0;
     if (m_synced && (c = WakePrompt()) != 0)
@@ -145,23 +161,29 @@ bool DataloggerSelvio::Command(int word, const std::string& args, std::string* r
 int DataloggerSelvio::Connect()
 {
     m_busy = true;
-    if (m_port->Open() < 0) {
+    // A new link: nothing of an earlier one (lost without a Disconnect) holds.
+    m_synced = false;
+    m_link.ForgetAnswers();
+    if (m_abort || m_port->Open() < 0) {
         m_busy = false;
         return 1;
     }
-    for (int i = 0; i < kConnectChecks; ++i)
-        if (CheckPrompt(kPrompt))
+    for (int i = 0; i < kConnectChecks && !m_abort; ++i)
+        if (CheckPrompt(kPrompt) && !m_abort)
             return 0;
     m_port->Close();
+    m_synced = false;
     return 1;
 }
 
+// Bounded whatever the link does: a station that stands at its prompt is told EXIT at once; one
+// in an unknown state gets one CR and a short wait for its prompt.
 int DataloggerSelvio::Disconnect()
 {
-    if (CheckPrompt(kPrompt)) {
-        SendLine("EXIT");
-        DrainInput();
-    }
+    const int64_t start = m_link.Now();
+    if (!m_abort && (m_synced || (m_port->Writev(&kCr, 1) == 1 && m_link.AwaitPrompt(kPromptOnly, kGoodbyeMs))) &&
+        SendLine("EXIT"))
+        m_link.Drain(DRAIN_PAUSE_MS, static_cast<int>(std::max<int64_t>(start + kGoodbyeMs - m_link.Now(), 1)));
     m_port->Close();
     m_synced = false;
     return 1;
@@ -292,42 +314,48 @@ bool DataloggerSelvio::GetInputNames(std::vector<std::string>* names)
     return ListCommand(WORD_INPUTNAME, names);
 }
 
+// The stream ends at the end code only when the station's prompt follows it: an item code
+// damaged on the line also reads as the end, and then the records go on instead.
 bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int format)
 {
     ReleasePtr<OutStreamInterface> filter;
     if (format == 1 || format == 2)
         filter.reset(new SelvioBinToAsciiFilter(out));
     OutStreamInterface* sink = filter ? filter.get() : out;
-    m_abort = false;
     if (!CheckPrompt(kPrompt))
         return false;
     DrainInput();
     SendLine(all ? "RETRIEVE ALL" : "RETRIEVE");
     SelvioParserForEofDetection detector;
-    char buf[100];
-    for (int empty = 0; !detector.m_eof && empty < MAX_EMPTY_POLLS;) {
-        if (m_abort)
-            m_port->Write(&kEsc, 1);
-        int n = m_port->Read(buf, sizeof buf);
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            m_port->Sleep(POLL_PAUSE_MS);
-            ++empty;
-            continue;
-        }
-        sink->Write(buf, n);
-        detector.Write(buf, n);
-        empty = 0;
+    const DriverLink::StreamEnd end = m_link.Stream(
+        [&detector] { return detector.m_eof ? 0 : 100; },
+        [&](const char* data, int n) {
+            const int taken = FeedUntil(detector, data, n, [&detector] { return detector.m_eof; });
+            sink->Write(data, taken);
+            return taken;
+        },
+        [this](bool) { m_port->Write(&kEsc, 1); });
+    if (end != DriverLink::STREAM_DONE || m_abort) {
+        m_synced = false;
+        return false;
     }
-    return detector.m_eof;
+    char c = 0;
+    while (m_link.ReadByte(&c, ATTEMPT_MS) == LINE_OK && (c == kCr || c == kLf))
+        c = 0;
+    if (c == kPrompt)
+        return true;
+    // Records still coming: ask the station to stop, the next command finds the line again.
+    m_port->Write(&kEsc, 1);
+    m_synced = false;
+    return false;
 }
 
 bool DataloggerSelvio::ReadLength(unsigned* length)
 {
+    const int64_t deadline = m_link.Now() + ATTEMPT_MS;
     char c = 0;
     do {
-        if (m_port->Readv(&c, 1) != 1)
+        if (m_link.ReadByteBefore(&c, deadline, ATTEMPT_MS) != LINE_OK)
             return false;
     } while (!IsDigit(c));
     // A length an int cannot hold is refused rather than wrapped.
@@ -336,7 +364,7 @@ bool DataloggerSelvio::ReadLength(unsigned* length)
         value = value * 10 + (c - '0');
         if (value > INT_MAX)
             return false;
-    } while (m_port->Readv(&c, 1) == 1 && IsDigit(c));
+    } while (m_link.ReadByte(&c, ATTEMPT_MS) == LINE_OK && IsDigit(c));
     *length = static_cast<unsigned>(value);
     return true;
 }
@@ -348,29 +376,31 @@ bool DataloggerSelvio::RetrieveProgram(OutStreamInterface* out, int* status)
         return false;
     SendLine("SAVEP");
     unsigned remaining = 0;
-    if (!ReadLength(&remaining))
+    if (!ReadLength(&remaining)) {
+        m_synced = false;
         return false;
+    }
     if (remaining == 0) {
         *status = DOWNLOAD_NO_PROGRAM;
+        SettleAtPrompt();
         return true;
     }
     Crc16 crc;
-    unsigned char buf[20];
-    for (int empty = 0; remaining > 0 && empty < MAX_EMPTY_POLLS;) {
-        int n = m_port->Read(reinterpret_cast<char*>(buf), static_cast<int>(std::min<unsigned>(sizeof buf, remaining)));
-        if (n <= 0) {
-            m_port->Sleep(POLL_PAUSE_MS);
-            ++empty;
-            continue;
-        }
-        out->Write(buf, n);
-        crc.UpdateBlock(buf, n);
-        remaining -= n;
-        empty = 0;
-    }
-    if (remaining > 0 || !CrcTrailerChecks(m_port, crc))
+    const DriverLink::StreamEnd end = m_link.Stream(
+        [&remaining] { return static_cast<int>(std::min(20u, remaining)); },
+        [&](const char* data, int n) {
+            out->Write(data, n);
+            crc.UpdateBlock(reinterpret_cast<const unsigned char*>(data), static_cast<unsigned>(n));
+            remaining -= n;
+            return n;
+        },
+        [](bool) {});
+    if (end != DriverLink::STREAM_DONE || !CrcTrailerChecks(m_link, crc)) {
+        m_synced = false;
         return false;
+    }
     *status = DOWNLOAD_OK;
+    SettleAtPrompt();
     return true;
 }
 
@@ -380,7 +410,10 @@ bool DataloggerSelvio::SendProgram(InStreamInterface* in, int* status)
     if (!CheckPrompt(kPrompt))
         return false;
     SendLine("LOADP");
-    SendImageWithCrc(m_port, in);
+    if (!SendImageWithCrc(m_port, m_link, in)) {
+        m_synced = false;
+        return false;
+    }
     std::string reply;
     ReadReply(&reply, true, 0);
     if (reply == "0") {
@@ -402,14 +435,18 @@ bool DataloggerSelvio::ExecuteCommand(const std::string& text, OutStreamInterfac
     }
     // EXIT goes out with a second CR, so that a prompt comes back for the copy below.
     std::string line = text == "EXIT" ? text + kCr : text;
+    std::string reply;
     if (!CheckPrompt(kPrompt) || !SendLine("VERBOSE ON"))
         return false;
-    DrainInput();
+    ReadReply(&reply, false, 0);
     if (!SendLine(line))
         return false;
-    const bool copied = CopyTerminalReply(m_port, kPrompt, kTerminalTolerance, out);
+    const bool copied = CopyTerminalReply(m_link, kPrompt, kTerminalTolerance, out);
+    // A typed line may bring more than one prompt back, as late as the link answers.
+    if (!m_link.Drain(m_link.QuietMs()) || !copied)
+        m_synced = false;
     if (!SendLine("VERBOSE OFF"))
         return false;
-    DrainInput();
+    ReadReply(&reply, false, 0);
     return copied;
 }

@@ -2,6 +2,8 @@
 #define VEXLIB_DATALOGGERSELVIO_H
 
 #include "dataloggerinterface.h"
+#include "dataloggerlines.h"
+#include "timing.h"
 
 #include <atomic>
 #include <string>
@@ -29,12 +31,13 @@ public:
         WORD_USER,
     };
 
-    // The port is not owned.
-    explicit DataloggerSelvio(ComInterface* port);
+    // The port is not owned; the clock times every wait on the station.
+    explicit DataloggerSelvio(ComInterface* port, Clock& clock = SystemClock());
 
     void Release() override;
     ComInterface* GetPort() override { return m_port; }
     void Abort() override;
+    void ClearAbort() override { m_abort = false; }
     int Connect() override;
     int Disconnect() override;
     bool GetInputValue(int input, float* value) override;
@@ -74,12 +77,18 @@ private:
     bool Command(int word, const std::string& args, std::string* reply, bool trim = true);
     bool ListCommand(int word, std::vector<std::string>* items);
     bool ReadLength(unsigned* length);
+    // Reads on to the prompt that ends a transfer's answer; a line that does not come to it is
+    // out of step until the next synchronisation.
+    bool SettleAtPrompt();
+    // The answer to a set-up line, read through to its prompt; notes how long it took.
+    void SetUp(const std::string& line);
 
     ComInterface* m_port;
     bool m_synced = false;
     // Written by the main thread while the worker reads them.
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_busy{false};
+    DriverLink m_link;
 };
 
 #endif

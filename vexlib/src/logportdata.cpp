@@ -1,16 +1,46 @@
 #include "logportdata.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
-LogPortData::LogPacket::LogPacket(int direction, const char* bytes, int length)
+LogPortData::LogPacket::LogPacket(int direction, int length)
     : m_direction(direction), m_buffer(length > 0 ? new char[length] : nullptr),
       m_length(length > 0 ? length : 0)
 {
+}
+
+LogPortData::LogPacket::LogPacket(int direction, const char* bytes, int length)
+    : LogPacket(direction, length)
+{
     if (m_length > 0)
         std::memcpy(m_buffer.get(), bytes, static_cast<size_t>(m_length));
+}
+
+namespace {
+
+int TotalLength(const std::vector<LogPortData::PacketPtr>& chunks)
+{
+    int64_t total = 0;
+    for (const LogPortData::PacketPtr& p : chunks)
+        total += p->m_length;
+    wxASSERT_MSG(total <= std::numeric_limits<int>::max(), "merged packet too long");
+    return static_cast<int>(total);
+}
+
+} // namespace
+
+LogPortData::LogPacket::LogPacket(int direction, const std::vector<PacketPtr>& chunks)
+    : LogPacket(direction, TotalLength(chunks))
+{
+    char* buffer = m_buffer.get();
+    for (const PacketPtr& p : chunks) {
+        std::memcpy(buffer, p->m_buffer.get(), static_cast<size_t>(p->m_length));
+        buffer += p->m_length;
+    }
 }
 
 void LogPortData::Add(int direction, const char* bytes, int length)
@@ -32,20 +62,16 @@ bool LogPortData::Merge()
             if (m_pending.empty())
                 return merged;
             const int direction = m_pending.front()->m_direction;
-            while (!m_pending.empty() && m_pending.front()->m_direction == direction) {
+            int64_t length = 0; // a run may be longer than an int counts
+            while (!m_pending.empty() && m_pending.front()->m_direction == direction &&
+                   (run.empty() || length + m_pending.front()->m_length <= m_maxPacket)) {
+                length += m_pending.front()->m_length;
                 run.push_back(m_pending.front());
                 m_pending.pop_front();
             }
         }
         // Joining happens outside the lock, so the recording thread never waits for it.
-        int length = 0;
-        for (const PacketPtr& p : run)
-            length += p->m_length;
-        std::vector<char> bytes;
-        bytes.reserve(static_cast<size_t>(length));
-        for (const PacketPtr& p : run)
-            bytes.insert(bytes.end(), p->m_buffer.get(), p->m_buffer.get() + p->m_length);
-        m_merged.push_back(PacketPtr(new LogPacket(run.front()->m_direction, bytes.data(), length)));
+        m_merged.push_back(PacketPtr(new LogPacket(run.front()->m_direction, run)));
         merged = true;
     }
 }

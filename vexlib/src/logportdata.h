@@ -3,6 +3,7 @@
 
 #include <boost/shared_ptr.hpp>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -24,14 +25,23 @@ public:
     {
     public:
         LogPacket(int direction, const char* bytes, int length);
+        // Joins chunks of one direction; their lengths add up to no more than an int holds.
+        LogPacket(int direction, const std::vector<boost::shared_ptr<const LogPacket>>& chunks);
         LogPacket(const LogPacket&) = delete;
         LogPacket& operator=(const LogPacket&) = delete;
 
         const int m_direction;
         const std::unique_ptr<char[]> m_buffer; // null when m_length is 0
         const int m_length;
+
+    private:
+        LogPacket(int direction, int length); // the buffer still to fill
     };
     typedef boost::shared_ptr<const LogPacket> PacketPtr;
+
+    // maxPacket: the longest merged packet; a longer run of one direction is merged into several,
+    // so that a session may move more bytes than an int counts. Tests make it small.
+    explicit LogPortData(int maxPacket = std::numeric_limits<int>::max()) : m_maxPacket(maxPacket) {}
 
     // Records a copy of the bytes; a length of 0 or less records nothing.
     void Add(int direction, const char* bytes, int length);
@@ -53,6 +63,7 @@ public:
     std::vector<PacketPtr> m_merged;
 
 private:
+    const int m_maxPacket;
     std::mutex m_lock; // guards m_pending
     std::deque<PacketPtr> m_pending;
 };

@@ -5,6 +5,9 @@
 
 namespace {
 
+// No answer of a modem comes near this; a longer line is noise.
+const int kMaxLineBytes = 256;
+
 // An empty pattern (a blank setting) matches nothing.
 bool Contains(const std::string& text, const std::string& pattern)
 {
@@ -38,9 +41,8 @@ CustomModem::CustomModem(boost::shared_ptr<ComInterface> port, const ModemDescri
 
 int CustomModem::Open()
 {
-    // Cleared here rather than when dialling, so that an abort asked during the reset and
-    // initialisation still stops the dial.
-    m_abort = false;
+    // The abort is never cleared here: one asked before or during the reset and initialisation
+    // stops this attempt. The dial takes it.
     if (m_port->Open() < 0) {
         PrintProgress("Error al abrir puerto\n");
         return -1;
@@ -51,11 +53,13 @@ int CustomModem::Open()
     SendCommand(m_description.m_reset, &answer, true);
     PrintProgress("Procesando comando " + m_description.m_reset + "\n");
     if (Contains(answer, m_description.m_ok)) {
-        for (const std::string& command : m_description.m_init)
-            SendCommand(command, nullptr, true);
+        for (size_t i = 0; i < m_description.m_init.size() && !m_abort.Raised(); ++i)
+            SendCommand(m_description.m_init[i], nullptr, true);
         if (Dial())
             return 1;
     }
+    if (m_abort.Take())
+        PrintProgress("\nAbortado.");
     m_port->Close();
     return -1;
 }
@@ -68,7 +72,8 @@ int CustomModem::Close()
 
 void CustomModem::Abort()
 {
-    m_abort = true;
+    m_abort.Raise();
+    m_port->Abort();
     PrintProgress("\nAbortando...");
 }
 
@@ -77,20 +82,23 @@ int CustomModem::WriteString(const std::string& text)
     return m_port->Writev(text.data(), static_cast<int>(text.size()));
 }
 
-void CustomModem::ReadLine(std::string* line)
+bool CustomModem::ReadLine(std::string* line, const OneShotTimeout* deadline)
 {
     line->clear();
-    char c = 0;
-    do {
-        if (m_port->Readv(&c, 1) < 1)
-            return;
-    } while (c == '\r' || c == '\n');
-    line->push_back(c);
-    while (c != '\r') {
-        if (m_port->Readv(&c, 1) < 1)
-            return;
+    // Skipped line ends count too: a modem that sends nothing else still ends the read.
+    for (int count = 0; count < kMaxLineBytes; ++count) {
+        char c = 0;
+        // The abort is looked at after the read, which it ends at once, so that the serial
+        // line does not keep it for a later read.
+        if ((deadline && deadline->Fired()) || m_port->Readv(&c, 1) < 1 || m_abort.Raised())
+            return false;
+        if (line->empty() && (c == '\r' || c == '\n'))
+            continue;
         line->push_back(c);
+        if (c == '\r')
+            return true;
     }
+    return false;
 }
 
 bool CustomModem::SendCommand(const std::string& command, std::string* answer, bool skipEcho)
@@ -111,12 +119,12 @@ bool CustomModem::Dial()
     if (!m_dial)
         return false;
     OneShotTimeout timer(m_clock);
-    if (!m_abort) {
+    if (!m_abort.Raised()) {
         WriteString(m_description.m_dialPrefix + m_phoneNumber + m_description.m_dialSuffix);
         timer.Start(m_description.m_timeout);
-        while (!m_connected && !timer.Fired() && !m_abort) {
+        while (!m_connected && !timer.Fired() && !m_abort.Raised()) {
             std::string line;
-            ReadLine(&line);
+            ReadLine(&line, &timer);
             if (Contains(line, m_description.m_noCarrier)) {
                 PrintProgress("NO CARRIER\n");
                 break;
@@ -125,8 +133,11 @@ bool CustomModem::Dial()
                 m_connected = true;
         }
     }
-    if (m_abort)
+    // An abort that meets the carrier still ends the attempt: the user gave up on it.
+    if (m_abort.Take()) {
+        m_connected = false;
         PrintProgress("\nAbortado.");
+    }
     if (timer.Fired())
         PrintProgress("\nTimeout.");
     if (!m_connected)

@@ -4,7 +4,6 @@
 #include "cominterface.h"
 #include "timing.h"
 
-#include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <string>
 #include <vector>
@@ -55,11 +54,15 @@ public:
     int Readv(char* buf, int len) override { return m_port->Readv(buf, len); }
     int Writev(const char* buf, int len) override { return m_port->Writev(buf, len); }
     void Sleep(int ms) override { m_port->Sleep(ms); }
-    // From any thread: the dial in progress (or the one about to start) gives up.
+    // From any thread: the Open in progress (or the next one) gives up, and so does the wait of
+    // the serial line under it.
     void Abort() override;
 
     int WriteString(const std::string& text);
-    void ReadLine(std::string* line);
+    // One answer line up to its CR, leading CR and LF skipped; false when the line ended early:
+    // a silence, a line longer than any answer (what came so far is kept), the deadline, when
+    // one is given, or an abort.
+    bool ReadLine(std::string* line, const OneShotTimeout* deadline = nullptr);
     // Always true.
     bool SendCommand(const std::string& command, std::string* answer, bool skipEcho);
     void Hangup();
@@ -75,7 +78,7 @@ private:
     boost::shared_ptr<ComInterface> m_port;
     Clock& m_clock;
     bool m_connected = false;
-    std::atomic<bool> m_abort{false};
+    AbortRequest m_abort;
 };
 
 #endif

@@ -43,7 +43,7 @@ void OrvaneBinParser::Decode(unsigned char b)
             m_crc.crc = 0;
             OnHeader(m_header);
         } else {
-            m_header += char(b);
+            AddHeaderByte(m_header, b);
         }
         break;
     case kResync:

@@ -1,6 +1,7 @@
 #ifndef VEXLIB_RECORDFIELDS_H
 #define VEXLIB_RECORDFIELDS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,16 @@ struct DateTimeText
 // Seconds since 1 January of epochYear, 00:00:00. The loggers count in four-year cycles of 1461
 // days whose fourth year is the leap year, with no century exception.
 DateTimeText SecondsToDateTime(uint32_t seconds, int epochYear);
+
+// No real header line comes near this length. The rest of a longer one (noise on the line, its
+// end never coming) is dropped, so that it cannot take memory without bound.
+const std::size_t kMaxHeaderLength = 16384;
+
+inline void AddHeaderByte(std::string& header, unsigned char b)
+{
+    if (header.size() < kMaxHeaderLength)
+        header += char(b);
+}
 
 // A single-precision value whose exponent bits are all ones (infinity or NaN) marks a missing
 // measurement.

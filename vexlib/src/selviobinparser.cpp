@@ -25,7 +25,7 @@ int SelvioBinParser::Write(const void* data, int size)
                 m_header.clear();
                 m_state = kItemCode;
             } else {
-                m_header += char(b);
+                AddHeaderByte(m_header, b);
             }
             break;
         case kItemCode:

@@ -7,11 +7,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// What a close lets queued output take to leave: enough for a last command line at a slow rate,
+// short enough that a line held by flow control cannot hold the close.
+const int kCloseDrainMs = 300;
 
 speed_t SpeedConstant(int baud)
 {
@@ -34,8 +39,8 @@ speed_t SpeedConstant(int baud)
     }
 }
 
-// Repeats step(done) until len bytes moved, the timeout fired or a step failed.
-template <class Step> int TimedLoop(int len, const OneShotTimeout& timeout, Step step)
+// Repeats step(done) until len bytes moved, the timeout fired, a step failed or an abort came.
+template <class Step> int TimedLoop(int len, const OneShotTimeout& timeout, AbortRequest& abort, Step step)
 {
     int done = 0;
     while (done < len && !timeout.Fired()) {
@@ -43,6 +48,8 @@ template <class Step> int TimedLoop(int len, const OneShotTimeout& timeout, Step
         if (n < 0)
             break;
         done += n;
+        if (done < len && abort.Take())
+            break;
         if (n == 0)
             SleepMs(1);
     }
@@ -95,15 +102,42 @@ bool MakeRawTermios(const SerialLine& line, termios* t)
     return true;
 }
 
+bool TermiosHasLine(const SerialLine& line, const termios& t)
+{
+    termios wanted = {};
+    if (!MakeRawTermios(line, &wanted))
+        return false;
+    // Odd or even means nothing without parity.
+    const tcflag_t lineBits = CSIZE | PARENB | CSTOPB | CRTSCTS | (line.parity != 0 ? PARODD : 0);
+    const tcflag_t flowBits = IXON | IXOFF;
+    const speed_t in = cfgetispeed(&t);
+    return (t.c_cflag & lineBits) == (wanted.c_cflag & lineBits) &&
+           (t.c_iflag & flowBits) == (wanted.c_iflag & flowBits) && cfgetospeed(&t) == cfgetospeed(&wanted) &&
+           (in == cfgetispeed(&wanted) || in == B0); // B0: the input runs at the output rate
+}
+
 int SerialDevice::OpenDevice(const std::string& name, const SerialLine& line)
 {
     CloseDevice();
+    m_inUse = false;
     const int fd = ::open(SerialDevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_inUse = errno == EBUSY; // another holder set the exclusive mode
         return -1;
+    }
+    // Root passes another holder's exclusive mode, and a holder may take only the lock or only
+    // the mode: either one turns this open away, and the mode is left as the holder set it. A
+    // device that cannot be locked at all is used without the lock.
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    int exclusive = 0;
+    if (locked || (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)) {
+        m_inUse = true;
+        ::close(fd);
+        return -1;
+    }
     termios t;
     if (tcgetattr(fd, &t) != 0 || ioctl(fd, TIOCEXCL) != 0 || !MakeRawTermios(line, &t) ||
-        tcsetattr(fd, TCSANOW, &t) != 0) {
+        tcsetattr(fd, TCSANOW, &t) != 0 || tcgetattr(fd, &t) != 0 || !TermiosHasLine(line, t)) {
         // A pseudo-terminal keeps the mode past this close while its master is open.
         ioctl(fd, TIOCNXCL);
         ::close(fd);
@@ -118,9 +152,9 @@ int SerialDevice::CloseDevice()
     if (m_fd < 0)
         return 0;
     // close() waits up to the driver's closing time (30 s) for output that flow control holds
-    // back: give it the write timeout to drain, then drop what is still stuck.
+    // back: give it a short time to drain, then drop what is still stuck.
     OneShotTimeout drain;
-    drain.Start(m_writeTimeout);
+    drain.Start(kCloseDrainMs);
     int queued = 0;
     while (ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0 && !drain.Fired())
         SleepMs(1);
@@ -174,10 +208,10 @@ int SerialDevice::WriteUntil(const char* buf, int len, const OneShotTimeout& tim
             return done > 0 ? done : -1;
         // The device is full: a line held by flow control may never take more.
         const int left = timeout.RemainingMs();
-        if (left <= 0)
+        if (left <= 0 || m_abort.Take())
             return done;
         pollfd p = {m_fd, POLLOUT, 0};
-        const int r = poll(&p, 1, left);
+        const int r = poll(&p, 1, left < kAbortCheckMs ? left : kAbortCheckMs);
         if ((r < 0 && errno != EINTR) || (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))))
             return done > 0 ? done : -1;
     }
@@ -196,10 +230,14 @@ int SerialDevice::GetLineState(unsigned* state)
 
 int SerialDevice::Readv(char* buf, int len, const OneShotTimeout& timeout)
 {
-    return TimedLoop(len, timeout, [&](int done) { return Read(buf + done, len - done); });
+    return TimedLoop(len, timeout, m_abort, [&](int done) { return Read(buf + done, len - done); });
 }
 
 int SerialDevice::Writev(const char* buf, int len, const OneShotTimeout& timeout)
 {
-    return TimedLoop(len, timeout, [&](int done) { return WriteUntil(buf + done, len - done, timeout); });
+    // WriteUntil already waits for room until the timeout or an abort.
+    if (len <= 0 || timeout.Fired())
+        return 0;
+    const int n = WriteUntil(buf, len, timeout);
+    return n > 0 ? n : 0;
 }

@@ -27,7 +27,13 @@ std::string SerialDevicePath(const std::string& name);
 // termios form (a baud rate without a speed constant, say).
 bool MakeRawTermios(const SerialLine& line, termios* t);
 
-// A serial device opened exclusively, raw and non-blocking.
+// Whether t holds the line settings that MakeRawTermios(line) asked for: a device may accept a
+// setting and quietly keep its own (a pseudo-terminal has no parity and always 8 data bits).
+bool TermiosHasLine(const SerialLine& line, const termios& t);
+
+// A serial device opened exclusively, raw and non-blocking. Exclusive also against root and
+// against other programs: besides the terminal's exclusive mode, which root may pass, the device
+// holds an advisory lock, which nobody else can take while this one is open.
 class SerialDevice
 {
 public:
@@ -36,13 +42,19 @@ public:
     SerialDevice& operator=(const SerialDevice&) = delete;
     ~SerialDevice() { CloseDevice(); }
 
-    // 0; -1 the device did not open; -2 it refused the line settings (not a terminal, say).
+    // 0; -1 the device did not open (InUse() tells when another holder is the reason); -2 it
+    // refused the line settings or did not take them all (not a terminal, say).
     int OpenDevice(const std::string& name, const SerialLine& line);
-    // Closes the device when it is open; 0.
+    // The last OpenDevice failed because another program (or instance) holds the device.
+    bool InUse() const { return m_inUse; }
+    // Closes the device when it is open; 0. Output still queued gets a short time to leave.
     int CloseDevice();
     bool IsOpen() const { return m_fd >= 0; }
-    // How long Write and CloseDevice wait for the device to take the bytes.
+    // How long Write waits for the device to take the bytes.
     void SetWriteTimeout(int ms) { m_writeTimeout = ms; }
+    // From any thread: the wait in progress (Write, Readv, Writev) ends at once, or the next one
+    // when none is running; it still makes its first attempt.
+    void Abort() { m_abort.Raise(); }
 
     // What has arrived, at most len; 0 when nothing; -1 on an error or once the line hung up.
     int Read(char* buf, int len);
@@ -53,8 +65,8 @@ public:
     int GetLineState(unsigned* state);
 
     // Repeat Read or Write until len bytes have moved, the armed timeout has fired (tested
-    // before each attempt) or an attempt fails, pausing 1 ms after an empty attempt. Return the
-    // count moved.
+    // before each attempt), an attempt fails or an abort comes, pausing 1 ms after an empty
+    // attempt. Return the count moved.
     int Readv(char* buf, int len, const OneShotTimeout& timeout);
     int Writev(const char* buf, int len, const OneShotTimeout& timeout);
 
@@ -63,6 +75,8 @@ private:
 
     int m_fd = -1;
     int m_writeTimeout = 5000;
+    bool m_inUse = false;
+    AbortRequest m_abort;
 };
 
 #endif

@@ -8,8 +8,9 @@ namespace {
 const int kConnectLimitMs = 3000;
 const int kConnectPollMs = 100;
 const int kTransferLimitMs = 3000;
-// Longest single wait inside Readv and Writev, so the 3000 ms limit is kept by the port's clock.
-const int kWaitSliceMs = 50;
+// Longest single wait inside Readv and Writev, so the 3000 ms limit is kept by the port's clock
+// and an abort is seen at once.
+const int kWaitSliceMs = kAbortCheckMs;
 const int kWriteChunk = 65536;
 
 int Slice(long long leftMs)
@@ -34,20 +35,20 @@ SocketPort::SocketPort(const SocketSettings& settings, Clock& clock)
 int SocketPort::Open()
 {
     m_failed = false;
-    m_abort = false;
     // A port number that does not fit would connect somewhere else after truncation.
-    if (m_settings.m_port < 1 || m_settings.m_port > 65535) {
-        m_client.close();
-        return -1;
+    if (m_settings.m_port >= 1 && m_settings.m_port <= 65535 && !m_abort.Take()) {
+        m_client.initialise(m_settings.m_host, static_cast<unsigned short>(m_settings.m_port));
+        const long long deadline = m_clock.NowMs() + kConnectLimitMs;
+        // A refused connect, a failed lookup or the user's cancel ends the wait at once.
+        while (!m_abort.Take()) {
+            if (m_client.connected())
+                return 0;
+            if (!(m_client.initialised() || m_client.resolving()) || m_client.error() != 0 ||
+                m_clock.NowMs() >= deadline)
+                break;
+            Sleep(kConnectPollMs);
+        }
     }
-    m_client.initialise(m_settings.m_host, static_cast<unsigned short>(m_settings.m_port));
-    const long long deadline = m_clock.NowMs() + kConnectLimitMs;
-    // A refused connect, a failed lookup or the user's cancel ends the wait at once.
-    while (!m_client.connected() && (m_client.initialised() || m_client.resolving()) &&
-           m_client.error() == 0 && !m_abort && m_clock.NowMs() < deadline)
-        Sleep(kConnectPollMs);
-    if (!m_abort && m_client.connected())
-        return 0;
     m_client.close();
     return -1;
 }
@@ -87,7 +88,7 @@ int SocketPort::Readv(char* buf, int len)
     for (;;) {
         n += Collect(buf + n, len - n);
         const long long left = deadline - m_clock.NowMs();
-        if (n == len || m_failed || !m_client.initialised() || left <= 0)
+        if (n == len || m_failed || !m_client.initialised() || left <= 0 || m_abort.Take())
             return n;
         m_client.receive_ready(Slice(left));
     }
@@ -108,7 +109,7 @@ int SocketPort::Writev(const char* buf, int len)
         }
         sent += offered - static_cast<int>(chunk.size());
         const long long left = deadline - m_clock.NowMs();
-        if (sent == len || left <= 0)
+        if (sent == len || left <= 0 || m_abort.Take())
             return sent;
         if (!chunk.empty())
             m_client.send_ready(Slice(left));

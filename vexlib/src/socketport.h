@@ -6,7 +6,6 @@
 #include "socketsettings.h"
 #include "tcpclient.h"
 
-#include <atomic>
 #include <string>
 
 // The datalogger link over a TCP connection.
@@ -16,7 +15,8 @@ public:
     SocketPort(const std::string& host, int port, Clock& clock = SystemClock());
     explicit SocketPort(const SocketSettings& settings, Clock& clock = SystemClock());
 
-    // Connects within 3000 ms: 0 connected, -1 failed (also for a port outside 1..65535).
+    // Connects within 3000 ms: 0 connected, -1 failed (also for a port outside 1..65535). The
+    // host may be a name or an address of either IP family.
     int Open() override;
     int Close() override;
     int Status() override { return -1; }
@@ -26,10 +26,11 @@ public:
     int Readv(char* buf, int len) override;
     int Writev(const char* buf, int len) override;
     void Sleep(int ms) override;
-    // Gives up a connect in progress (Open returns -1); transfers are not affected.
-    void Abort() override { m_abort = true; }
-    // Host names are looked up through resolve (tests stand in a resolver that does not answer).
-    void SetResolver(TCP_client::Resolver resolve) { m_client.set_resolver(std::move(resolve)); }
+    // From any thread: the connect or the wait of a Readv or Writev in progress gives up at
+    // once, or the next one does when none is running.
+    void Abort() override { m_abort.Raise(); }
+    // Host names are looked up there (tests stand in a name server that does not answer).
+    void SetLookups(HostLookups& lookups) { m_client.set_lookups(lookups); }
 
 private:
     // Delivers pending bytes, then what the socket holds now; the surplus stays pending.
@@ -43,7 +44,7 @@ private:
     SocketSettings m_settings;
     Clock& m_clock;
     bool m_failed = false; // the peer closed or the socket failed
-    std::atomic<bool> m_abort{false};
+    AbortRequest m_abort;
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <netdb.h>
@@ -11,83 +13,169 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-struct TCP_client::Lookup
+namespace {
+
+// More addresses than a host ever needs to be tried; the connect limit would not reach them.
+const size_t kMaxAddresses = 8;
+
+bool Addresses(const std::string& host, int flags, std::vector<HostAddress>* found)
 {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0)
+        return false;
+    found->clear();
+    for (const addrinfo* a = list; a && found->size() < kMaxAddresses; a = a->ai_next) {
+        if ((a->ai_family != AF_INET && a->ai_family != AF_INET6) || a->ai_addrlen > sizeof(sockaddr_storage))
+            continue;
+        HostAddress address{};
+        std::memcpy(&address.address, a->ai_addr, a->ai_addrlen);
+        address.length = a->ai_addrlen;
+        found->push_back(address);
+    }
+    freeaddrinfo(list);
+    return !found->empty();
+}
+
+void SetPort(HostAddress* address, unsigned short port)
+{
+    if (address->address.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6*>(&address->address)->sin6_port = htons(port);
+    else
+        reinterpret_cast<sockaddr_in*>(&address->address)->sin_port = htons(port);
+}
+
+} // namespace
+
+struct HostLookups::Lookup
+{
+    // False while the resolver has not answered.
+    bool Done(bool* found, std::vector<HostAddress>* addresses)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        *found = this->found;
+        *addresses = this->addresses;
+        return done;
+    }
+
     std::mutex lock;
     bool done = false;
     bool found = false;
-    in_addr address{};
+    std::vector<HostAddress> addresses;
 };
 
-bool TCP_client::ResolveByName(const std::string& host, in_addr* address)
+struct HostLookups::State
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return false;
-    *address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return true;
+    Resolver resolve;
+    size_t maxRunning;
+    mutable std::mutex lock;
+    std::map<std::string, std::shared_ptr<Lookup>> running;
+};
+
+bool HostLookups::ResolveByName(const std::string& host, std::vector<HostAddress>* found)
+{
+    return Addresses(host, 0, found);
+}
+
+HostLookups& HostLookups::System()
+{
+    // Never destroyed: a lookup thread may still be waiting on the name server at exit.
+    static HostLookups* lookups = new HostLookups;
+    return *lookups;
+}
+
+HostLookups::HostLookups(Resolver resolve, int maxRunning) : m_state(std::make_shared<State>())
+{
+    m_state->resolve = std::move(resolve);
+    m_state->maxRunning = maxRunning > 0 ? static_cast<size_t>(maxRunning) : 1;
+}
+
+std::shared_ptr<HostLookups::Lookup> HostLookups::Start(const std::string& host)
+{
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    const auto running = m_state->running.find(host);
+    if (running != m_state->running.end())
+        return running->second;
+    if (m_state->running.size() >= m_state->maxRunning)
+        return nullptr;
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([state = m_state, lookup, host] {
+            std::vector<HostAddress> found;
+            const bool ok = state->resolve(host, &found);
+            {
+                std::lock_guard<std::mutex> hold(lookup->lock);
+                lookup->found = ok;
+                lookup->addresses = found;
+                lookup->done = true;
+            }
+            std::lock_guard<std::mutex> hold(state->lock);
+            state->running.erase(host);
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    m_state->running[host] = lookup;
+    return lookup;
+}
+
+int HostLookups::Running() const
+{
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    return static_cast<int>(m_state->running.size());
 }
 
 bool TCP_client::initialise(const std::string& host, unsigned short port, unsigned timeout)
 {
     close();
     m_port = port;
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return Start(address);
     if (host.empty())
         return false;
-    auto lookup = std::make_shared<Lookup>();
-    try {
-        std::thread([lookup, host, resolve = m_resolve] {
-            in_addr found{};
-            bool ok = resolve(host, &found);
-            std::lock_guard<std::mutex> hold(lookup->lock);
-            lookup->found = ok;
-            lookup->address = found;
-            lookup->done = true;
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;
-    }
-    m_lookup = lookup;
+    // An address of either family needs no lookup.
+    if (Addresses(host, AI_NUMERICHOST, &m_addresses))
+        return StartNext();
+    m_lookup = m_lookups->Start(host);
+    if (!m_lookup)
+        return Fail(EAGAIN);
     return true;
 }
 
 bool TCP_client::FinishLookup()
 {
-    in_addr address{};
-    {
-        std::lock_guard<std::mutex> hold(m_lookup->lock);
-        if (!m_lookup->done)
-            return false;
-        if (m_lookup->found)
-            address = m_lookup->address;
-        else
-            m_error = EHOSTUNREACH;
-    }
+    bool found = false;
+    if (!m_lookup->Done(&found, &m_addresses))
+        return false;
     m_lookup.reset();
-    return m_error == 0 && Start(address);
+    if (!found || m_addresses.empty())
+        return Fail(EHOSTUNREACH);
+    return StartNext();
 }
 
-bool TCP_client::Start(const in_addr& address)
+bool TCP_client::StartNext()
 {
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_addr = address;
-    peer.sin_port = htons(m_port);
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
-        return false;
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
-        m_connected = true;
-    else if (errno != EINPROGRESS)
-        return Fail(errno);
-    return true;
+    while (m_next < m_addresses.size()) {
+        HostAddress peer = m_addresses[m_next++];
+        SetPort(&peer, m_port);
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_error = 0;
+        m_socket = ::socket(peer.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_socket < 0) {
+            m_error = errno; // a family this machine does not have
+            continue;
+        }
+        if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer.address), peer.length) == 0) {
+            m_connected = true;
+            return true;
+        }
+        if (errno == EINPROGRESS)
+            return true;
+        m_error = errno;
+    }
+    return false;
 }
 
 bool TCP_client::connected()
@@ -103,8 +191,11 @@ bool TCP_client::connected()
     socklen_t size = sizeof err;
     if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &err, &size) != 0)
         err = errno;
-    if (err != 0)
-        return Fail(err);
+    if (err != 0) {
+        m_error = err;
+        StartNext();
+        return false;
+    }
     m_connected = true;
     return true;
 }
@@ -162,6 +253,8 @@ void TCP_client::close()
     m_error = 0;
     m_connected = false;
     m_lookup.reset();
+    m_addresses.clear();
+    m_next = 0;
 }
 
 bool TCP_client::Poll(short events, int wait)

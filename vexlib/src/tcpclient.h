@@ -4,36 +4,69 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <vector>
 
-struct in_addr;
+// One address of a host, of either IP family; the port is filled in when connecting.
+struct HostAddress
+{
+    sockaddr_storage address;
+    socklen_t length;
+};
 
-// A non-blocking TCP client over one IPv4 stream socket.
+// Looks host names up on threads of their own: the system resolver cannot be cancelled, and a
+// name server that is down may never answer. A try for a name whose lookup still runs joins that
+// lookup, and at most maxRunning lookups run at once, so retries against a dead name server do
+// not pile up threads.
+class HostLookups
+{
+public:
+    // true with the addresses of host, in the order to try them. May take as long as it likes.
+    using Resolver = std::function<bool(const std::string& host, std::vector<HostAddress>* found)>;
+    static bool ResolveByName(const std::string& host, std::vector<HostAddress>* found);
+    // The program's lookups, through the system resolver.
+    static HostLookups& System();
+
+    explicit HostLookups(Resolver resolve = ResolveByName, int maxRunning = 4);
+    HostLookups(const HostLookups&) = delete;
+    HostLookups& operator=(const HostLookups&) = delete;
+
+    struct Lookup;
+    // The lookup of host still running, or a new one; null when maxRunning lookups of other
+    // names run (or no thread could be had).
+    std::shared_ptr<Lookup> Start(const std::string& host);
+    // Lookups whose resolver has not answered yet: the threads they hold.
+    int Running() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state; // shared with the lookup threads, which may outlive this
+};
+
+// A non-blocking TCP client over one stream socket of either IP family.
 class TCP_client
 {
 public:
-    // Looks a host name up; true with its IPv4 address. May take as long as the system resolver.
-    using Resolver = std::function<bool(const std::string& host, in_addr* address)>;
-    static bool ResolveByName(const std::string& host, in_addr* address);
-
-    TCP_client() {}
+    explicit TCP_client(HostLookups& lookups = HostLookups::System()) : m_lookups(&lookups) {}
     ~TCP_client() { close(); }
     TCP_client(const TCP_client&) = delete;
     TCP_client& operator=(const TCP_client&) = delete;
 
-    // Starts the connection to a host (a name or a dotted address) and returns at once: a name is
-    // looked up on a thread of its own, so that a slow resolver cannot hold the caller past its
-    // time limit or its cancel. Closes any earlier socket first. False when no connection could
-    // be started.
+    // Starts the connection to a host (a name, or an address of either family) and returns at
+    // once: a name is looked up through the lookups, so that a slow resolver cannot hold the
+    // caller past its time limit or its cancel. Closes any earlier socket first. False when no
+    // connection could be started.
     bool initialise(const std::string& host, unsigned short port, unsigned timeout = 0);
     // The connection stands: the socket accepts writing and the connect met no error. Once the
-    // lookup of a name has answered, this call starts the connect.
+    // lookup has answered, this call starts the connect; a refused address makes it try the
+    // host's next one.
     bool connected();
     bool initialised() const { return m_socket >= 0; }
     // The lookup of the host name has not answered yet.
     bool resolving() const { return m_lookup != nullptr; }
-    // Host names are looked up through resolve from the next initialise on.
-    void set_resolver(Resolver resolve) { m_resolve = std::move(resolve); }
-    // The first socket error recorded (an errno value), 0 for none.
+    // Host names are looked up there from the next initialise on.
+    void set_lookups(HostLookups& lookups) { m_lookups = &lookups; }
+    // The socket error recorded (an errno value), 0 for none.
     int error() const { return m_error; }
 
     // Sends what the socket takes now and erases it from the front of data; sends nothing and
@@ -49,8 +82,8 @@ public:
     void close();
 
 private:
-    struct Lookup;
-    bool Start(const in_addr& address);
+    // Starts the connect to the next address not tried yet; false when none could be started.
+    bool StartNext();
     bool FinishLookup();
     bool Poll(short events, int wait);
     bool Fail(int err);
@@ -59,8 +92,10 @@ private:
     int m_error = 0;
     bool m_connected = false;
     unsigned short m_port = 0;
-    std::shared_ptr<Lookup> m_lookup; // shared with its thread, which may outlive a close
-    Resolver m_resolve = ResolveByName;
+    std::vector<HostAddress> m_addresses;
+    size_t m_next = 0; // the first address not tried yet
+    HostLookups* m_lookups;
+    std::shared_ptr<HostLookups::Lookup> m_lookup;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "timing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,6 +29,19 @@ void SleepMs(int ms)
 {
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool SleepUnlessAborted(Clock& clock, int ms, AbortRequest& abort)
+{
+    const int64_t end = clock.NowMs() + ms;
+    for (;;) {
+        if (abort.Take())
+            return false;
+        const int64_t left = end - clock.NowMs();
+        if (left <= 0)
+            return true;
+        clock.SleepMs(static_cast<int>(std::min<int64_t>(left, kAbortCheckMs)));
+    }
 }
 
 void OneShotTimeout::Start(int ms)

@@ -1,6 +1,7 @@
 #ifndef VEXLIB_TIMING_H
 #define VEXLIB_TIMING_H
 
+#include <atomic>
 #include <cstdint>
 
 // Monotonic milliseconds and sleeps. The long fixed waits of the links take one, so that tests
@@ -18,6 +19,27 @@ Clock& SystemClock();
 
 // Suspends the calling thread for ms milliseconds; nothing for 0 or less.
 void SleepMs(int ms);
+
+// An abort asked for from another thread. It stays raised until the wait it ends takes it: an
+// abort that comes just before an operation starts is not lost, and one abort ends one wait.
+class AbortRequest
+{
+public:
+    void Raise() { m_raised = true; }
+    bool Raised() const { return m_raised; }
+    // True once for each Raise: the wait that gives up because of it.
+    bool Take() { return m_raised.exchange(false); }
+
+private:
+    std::atomic<bool> m_raised{false};
+};
+
+// Longest stretch a wait goes without looking at its abort.
+const int kAbortCheckMs = 50;
+
+// Sleeps ms on clock, looking at abort every kAbortCheckMs; false, with the abort taken, when it
+// came first.
+bool SleepUnlessAborted(Clock& clock, int ms, AbortRequest& abort);
 
 // A one-shot timeout: Start arms it, and once its time has passed it has fired until Stop.
 class OneShotTimeout

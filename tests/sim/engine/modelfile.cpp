@@ -62,6 +62,8 @@ bool ApplyFaultLine(const ModelLine& line, StationFaults* faults, bool* taken, s
         return ArgCount(line, 0, error) && (faults->silent = true);
     if (k == "latency")
         return NumberArg(line, &n, error) && ((faults->latency = SimMs(n)), true);
+    if (k == "babble")
+        return NumberArg(line, &n, error) && ((faults->babble = static_cast<int>(n)), true);
     if (k == "noise")
         return NumberArg(line, &n, error) && ((faults->noiseBeforePrompt = static_cast<int>(n)), true);
     if (k == "truncate")

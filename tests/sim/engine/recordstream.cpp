@@ -29,7 +29,7 @@ void RecordStream::Escape(SimStation& station, EscapeMode mode)
 {
     if (m_id == 0 || mode == EscapeMode::Ignore)
         return;
-    size_t arrived = station.BulkArrived(m_id);
+    size_t arrived = station.BulkLeft(m_id);
     if (arrived >= m_ends.back() + m_endMark.size())
         return; // the end is already on its way
     int64_t id = m_id;

@@ -22,6 +22,27 @@ void SimPort::AfterBytesRead(int64_t count, std::function<void()> action)
     m_hook = std::move(action);
 }
 
+void SimPort::Sleep(int ms)
+{
+    AdvanceTo(m_now + SimMs(ms));
+}
+
+void SimPort::AdvanceTo(SimTime when)
+{
+    m_now = when;
+    if (m_timed && m_now >= m_timedAt) {
+        auto action = std::move(m_timed);
+        m_timed = nullptr;
+        action();
+    }
+}
+
+void SimPort::AtTime(SimTime when, std::function<void()> action)
+{
+    m_timedAt = when;
+    m_timed = std::move(action);
+}
+
 int SimPort::Take(char* buf, int len)
 {
     int n = m_station.Take(buf, len, m_now);
@@ -62,11 +83,11 @@ int SimPort::Readv(char* buf, int len)
             return n;
         SimTime next = m_station.NextArrival();
         if (next > deadline) {
-            m_now = deadline;
+            AdvanceTo(deadline);
             return n;
         }
         if (next > m_now)
-            m_now = next;
+            AdvanceTo(next);
     }
 }
 

@@ -7,6 +7,8 @@ const char kCr = '\r';
 const char kLf = '\n';
 const char kEsc = 0x1B;
 const char kNoise = '~';
+const char kBabble = 'x';
+const int64_t kMicrosPerSecond = 1000000;
 } // namespace
 
 std::vector<std::string> Transcript::Commands() const
@@ -66,9 +68,23 @@ void SimStation::Byte(char c)
     m_protocol->OnLine(*this, line);
 }
 
+int SimStation::Babble(char* buf, int len)
+{
+    if (m_babbleFrom < 0)
+        m_babbleFrom = m_now;
+    const int64_t due = (m_now - m_babbleFrom) * m_faults.babble / kMicrosPerSecond - m_babbled;
+    const int n = static_cast<int>(std::min<int64_t>(len, due));
+    std::fill(buf, buf + n, kBabble);
+    m_babbled += n;
+    m_sent += n;
+    return n;
+}
+
 int SimStation::Take(char* buf, int len, SimTime now)
 {
     m_now = std::max(m_now, now);
+    if (m_faults.babble > 0)
+        return Babble(buf, len);
     if (m_faults.dropAfter >= 0)
         len = static_cast<int>(std::min<int64_t>(len, std::max<int64_t>(0, m_faults.dropAfter - m_sent)));
     int n = m_line.Take(buf, len, m_now);
@@ -78,6 +94,8 @@ int SimStation::Take(char* buf, int len, SimTime now)
 
 SimTime SimStation::NextArrival() const
 {
+    if (m_faults.babble > 0)
+        return m_babbleFrom < 0 ? m_now : m_babbleFrom + ((m_babbled + 1) * kMicrosPerSecond + m_faults.babble - 1) / m_faults.babble;
     return Dropped() ? kSimNever : m_line.NextArrival();
 }
 

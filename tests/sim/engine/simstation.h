@@ -53,15 +53,18 @@ public:
     // An answer to the command `word`, framed, unless a fault replaces or mutes it.
     void Answer(const std::string& word, const std::string& text, SimTime delay = 0);
     // A bulk stream (data, program image) with the truncation and damage faults applied.
-    // Returns an id for BulkArrived and CutBulk; *whole tells whether it went out entire.
+    // Returns an id for BulkLeft and CutBulk; *whole tells whether it went out entire.
     int64_t SendBulk(std::string bytes, bool* whole);
-    size_t BulkArrived(int64_t id) const { return m_line.Arrived(id, m_now); }
+    // The bytes of a bulk stream that have left the station: those still on a slow link reach
+    // the far end whatever the station does now.
+    size_t BulkLeft(int64_t id) const { return m_line.Arrived(id, m_now + m_faults.latency); }
     void CutBulk(int64_t id, size_t keep) { m_line.Cut(id, keep); }
     // The next `count` bytes are data for OnRawBytes, not lines.
     void ExpectRaw(size_t count);
 
 private:
     void Byte(char c);
+    int Babble(char* buf, int len);
 
     std::unique_ptr<StationProtocol> m_protocol;
     StationFaults m_faults;
@@ -72,6 +75,8 @@ private:
     std::string m_raw;
     size_t m_rawWanted = 0;
     int64_t m_sent = 0;
+    SimTime m_babbleFrom = -1;
+    int64_t m_babbled = 0;
 };
 
 #endif

@@ -21,6 +21,9 @@ struct StationFaults
     bool silent = false;       // answers nothing at all
     SimTime latency = 0;       // every answer starts this late
     int noiseBeforePrompt = 0; // stray bytes before each prompt that answers an empty line
+    // Above 0: from the moment it is set, the station sends this many stray bytes a second for
+    // ever (never a prompt, a line end or an end mark) in place of any answer.
+    int babble = 0;
     // Replaces the answer to a command word; no value means no answer at all.
     std::map<std::string, std::optional<std::string>> replies;
     int64_t truncateAfter = -1; // a bulk stream stops for good after this many bytes

@@ -36,7 +36,8 @@ private:
 };
 
 DataloggerManager::DataloggerManager(wxEvtHandler* handler, DataloggerInterface* datalogger)
-    : m_disconnectAsked(false), m_accepting(false), m_ended(false), m_busy(false), m_handler(handler), m_datalogger(datalogger)
+    : m_disconnectAsked(false), m_accepting(false), m_ended(false), m_handler(handler),
+      m_datalogger(datalogger)
 {
 }
 
@@ -77,15 +78,15 @@ bool DataloggerManager::Connect()
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         // Only an exit that came after the last worker ended can be left here.
-        m_commands.clear();
+        TakeWaiting();
         m_accepting = true;
         m_ended = false;
-        m_busy = true; // connecting
+        m_abortedUpTo = m_queued; // an abort of an earlier connection is over
+        m_datalogger->ClearAbort();
     }
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR) {
         std::lock_guard<std::mutex> lock(m_critSect);
         m_accepting = false;
-        m_busy = false;
         return false;
     }
     m_thread = std::move(thread);
@@ -101,6 +102,7 @@ bool DataloggerManager::Disconnect()
         std::lock_guard<std::mutex> lock(m_critSect);
         // After a failed connect the worker has nothing left to run.
         if (m_accepting) {
+            ++m_queued;
             m_commands.push_back(std::move(exit));
             m_accepting = false;
             m_commandQueued.notify_one();
@@ -118,27 +120,25 @@ void DataloggerManager::Shutdown()
         return;
     m_disconnectAsked = true;
     std::deque<std::unique_ptr<DataloggerCommand>> dropped;
-    bool running, busy;
+    bool running;
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         running = m_accepting;
-        busy = m_busy;
         m_accepting = false;
-        dropped.swap(m_commands);
-    }
-    if (!running)
-        return;
-    // Only a command is aborted: an idle link still gets its orderly goodbye. The queue is
-    // empty by now, so the worker goes from the aborted command to the disconnect.
-    if (busy)
-        Abort();
-    {
-        std::lock_guard<std::mutex> lock(m_critSect);
-        m_commands.push_back(std::make_unique<DataloggerCommand>(this, nullptr, CMD_DISCONNECT));
-        m_commandQueued.notify_one();
+        dropped = TakeWaiting();
     }
     for (auto& cmd : dropped)
-        Post(cmd->GetHandler(), NewError());
+        if (!cmd->IsDisconnect())
+            Post(cmd->GetHandler(), NewError());
+    if (!running)
+        return;
+    // The queue is empty by now, so the worker goes from the aborted command to the disconnect,
+    // which, queued after the abort, runs without it: the station still gets its goodbye.
+    Abort();
+    std::lock_guard<std::mutex> lock(m_critSect);
+    ++m_queued;
+    m_commands.push_back(std::make_unique<DataloggerCommand>(this, nullptr, CMD_DISCONNECT));
+    m_commandQueued.notify_one();
 }
 
 bool DataloggerManager::FinishDisconnect(std::chrono::milliseconds wait)
@@ -175,8 +175,12 @@ void DataloggerManager::JoinWorker()
 
 void DataloggerManager::Abort()
 {
-    if (m_datalogger)
-        m_datalogger->Abort();
+    if (!m_datalogger)
+        return;
+    // Under the lock, so that the worker never clears this abort for a request made before it.
+    std::lock_guard<std::mutex> lock(m_critSect);
+    m_abortedUpTo = m_queued;
+    m_datalogger->Abort();
 }
 
 bool DataloggerManager::WhileIdle(const std::function<void()>& task)
@@ -206,6 +210,7 @@ bool DataloggerManager::Enqueue(std::unique_ptr<DataloggerCommand>& cmd)
     std::lock_guard<std::mutex> lock(m_critSect);
     if (!m_accepting || m_commands.size() >= MAX_WAITING)
         return false;
+    ++m_queued;
     m_commands.push_back(std::move(cmd));
     m_commandQueued.notify_one();
     return true;
@@ -246,7 +251,6 @@ void DataloggerManager::Run()
         std::lock_guard<std::mutex> driver(m_driverBusy);
         connected = m_datalogger->Connect();
     }
-    SetBusy(false);
     if (connected != 0) {
         FailConnection();
         return;
@@ -263,7 +267,6 @@ void DataloggerManager::Run()
             std::lock_guard<std::mutex> driver(m_driverBusy);
             answer = cmd->Execute();
         }
-        SetBusy(false);
         // Disconnect answers once it has joined this thread.
         if (cmd->IsDisconnect())
             return;
@@ -280,7 +283,7 @@ void DataloggerManager::FailConnection()
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         m_accepting = false;
-        dropped.swap(m_commands);
+        dropped = TakeWaiting();
     }
     PostToSink(wxEVT_DATALOGGER_ERROR);
     for (auto& cmd : dropped)
@@ -295,14 +298,18 @@ std::unique_ptr<DataloggerCommand> DataloggerManager::NextCommand()
         return nullptr;
     std::unique_ptr<DataloggerCommand> cmd = std::move(m_commands.front());
     m_commands.pop_front();
-    m_busy = true;
+    if (++m_taken > m_abortedUpTo)
+        m_datalogger->ClearAbort();
     return cmd;
 }
 
-void DataloggerManager::SetBusy(bool busy)
+// Under m_critSect: the waiting commands leave the queue as taken, unrun.
+std::deque<std::unique_ptr<DataloggerCommand>> DataloggerManager::TakeWaiting()
 {
-    std::lock_guard<std::mutex> lock(m_critSect);
-    m_busy = busy;
+    std::deque<std::unique_ptr<DataloggerCommand>> taken;
+    taken.swap(m_commands);
+    m_taken += taken.size();
+    return taken;
 }
 
 void DataloggerManager::Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event)

@@ -53,7 +53,8 @@ public:
     // False without a worker, after its connect failed or once it is ending; a worker that has
     // ended is joined here. Never waits.
     bool IsConnected();
-    // Reaches the driver at once, from the calling thread, bypassing the queue.
+    // Reaches the driver at once, from the calling thread, bypassing the queue. It holds for the
+    // running request and those already waiting; a request made later starts without it.
     void Abort();
     // Runs task on the calling thread only while the link is up and no command runs or waits;
     // the worker starts none until task returns. False, without running it, otherwise. For
@@ -108,7 +109,7 @@ private:
     void Run();
     void FailConnection();
     std::unique_ptr<DataloggerCommand> NextCommand();
-    void SetBusy(bool busy);
+    std::deque<std::unique_ptr<DataloggerCommand>> TakeWaiting();
     void Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event);
     void PostToSink(wxEventType type);
 
@@ -126,8 +127,10 @@ private:
     std::deque<std::unique_ptr<DataloggerCommand>> m_commands;
     bool m_accepting;
     bool m_ended;
-    // The driver is connecting or running a command.
-    bool m_busy;
+    // Requests queued and taken so far, and how many had been queued at the last abort.
+    uint64_t m_queued = 0;
+    uint64_t m_taken = 0;
+    uint64_t m_abortedUpTo = 0;
 
     // Held by the worker while the driver works (connect and every command).
     std::mutex m_driverBusy;

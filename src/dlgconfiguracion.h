@@ -1,0 +1,31 @@
+#ifndef TARVELA_DLGCONFIGURACION_H
+#define TARVELA_DLGCONFIGURACION_H
+
+#include "dlgconfiguraciongui.h"
+
+class MainFrame;
+
+// A file dialog to pick a file, starting at current (its folder and name). The chosen path, or
+// current when the user cancels.
+wxString SelectFile(wxWindow* parent, const wxString& current, const wxString& filter);
+
+// The options dialog: edits the group "console_settings". "&Aceptar" stores every key at once;
+// "&Cancelar" and the close box store nothing.
+class DlgConfiguracion : public DlgConfiguracionGui
+{
+public:
+    DlgConfiguracion(MainFrame* parent, wxWindowID id);
+
+private:
+    void LoadSettings();
+    void SaveSettings();
+    void UpdateEnables();
+
+    void OnCheckBox(wxCommandEvent& event);
+    void OnAceptar(wxCommandEvent& event);
+    void OnBrowse(wxCommandEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef TARVELA_DLGSOCKETPORTSETTINGS_H
+#define TARVELA_DLGSOCKETPORTSETTINGS_H
+
+#include "dlgsocketportsettingsgui.h"
+#include "portdialog.h"
+#include "socketsettings.h"
+
+// Edits the TCP address of a family. An empty address or a port outside 1..65535 is refused
+// with a message and nothing is stored.
+class DlgSocketPortSettings : public PortSettingsDialog<DlgSocketPortSettingsGui>
+{
+public:
+    DlgSocketPortSettings(wxWindow* parent, wxWindowID id, const wxString& title, int flags,
+                          const wxString& group);
+
+private:
+    void SetSettings(const SocketSettings& settings);
+    SocketSettings GetSettings();
+    bool Store() override;
+};
+
+#endif

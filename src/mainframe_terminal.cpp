@@ -1,0 +1,146 @@
+#include "appinfo.h"
+#include "cp1252.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "filestreams.h"
+#include "mainframe.h"
+#include "textctrloutstream.h"
+
+#include <wx/datetime.h>
+#include <wx/log.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+const size_t kHistorySize = 10;
+
+} // namespace
+
+void MainFrame::OpenTerminal()
+{
+    m_buttonCancelar->Enable(false);
+    m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
+    {
+        wxLogNull quiet; // said below, in the message log, not in a box
+        m_terminalFile = new FileOutStream(TERMINAL_FILE);
+    }
+    if (!m_terminalFile->IsOk()) {
+        m_terminalFile->Release();
+        m_terminalFile = nullptr;
+        // Once the window is up: its log cannot take text before that.
+        CallAfter([this] {
+            Log(wxString(L"No se pudo crear ") + TERMINAL_FILE + L": el terminal no se guardará.", true);
+        });
+        return;
+    }
+    m_terminalStream.Add(m_terminalFile);
+    // No line end: the first exchange continues the stamp's line.
+    const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
+    m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
+}
+
+void MainFrame::LockTerminal(bool busy)
+{
+    m_buttonCancelar->Enable(busy);
+    m_buttonEnviar->Enable(!busy);
+    m_textComando->Enable(!busy);
+    m_buttonLimpiar->Enable(!busy);
+    GetToolBar()->Enable(!busy);
+    for (size_t i = 0; i < m_menubar->GetMenuCount(); ++i)
+        m_menubar->EnableTop(i, !busy);
+}
+
+void MainFrame::TerminalDone()
+{
+    LockTerminal(false);
+    m_textComando->ChangeValue(wxString());
+    m_textComando->SetFocus();
+}
+
+void MainFrame::TerminalRequest(const wxString& command, bool locking)
+{
+    if (m_manager && m_manager->ExecuteCommand(command, &m_terminalStream))
+        m_terminalRequests.push_back(locking);
+    else if (locking)
+        TerminalDone();
+}
+
+void MainFrame::ShowTerminalPrompt()
+{
+    if (CheckConnection())
+        TerminalRequest(wxString(), false);
+}
+
+void MainFrame::OnEnviar(wxCommandEvent&)
+{
+    LockTerminal(true);
+    const wxString command = m_textComando->GetValue().Upper();
+    if (!command.empty() && (m_history.empty() || m_history.front() != command)) {
+        m_history.push_front(command);
+        if (m_history.size() > kHistorySize)
+            m_history.pop_back();
+    }
+    m_textRespuesta->SetFocus();
+    TerminalRequest(command, true);
+}
+
+void MainFrame::OnLimpiar(wxCommandEvent&)
+{
+    LockTerminal(true);
+    m_textRespuesta->Clear();
+    TerminalRequest(wxString(), true);
+}
+
+void MainFrame::OnCancelar(wxCommandEvent&)
+{
+    m_buttonCancelar->Enable(false);
+    if (m_manager)
+        m_manager->Abort();
+}
+
+void MainFrame::OnCommandExecuted(wxDataloggerResponseEvent&)
+{
+    if (m_terminalRequests.empty())
+        return;
+    const bool locked = m_terminalRequests.front();
+    m_terminalRequests.pop_front();
+    if (locked)
+        TerminalDone();
+}
+
+void MainFrame::ShowHistoryEntry(int index)
+{
+    m_textComando->ChangeValue(m_history[index]);
+    m_textComando->SetInsertionPointEnd();
+}
+
+void MainFrame::OnComandoKeyDown(wxKeyEvent& event)
+{
+    const int size = static_cast<int>(m_history.size());
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+        if (m_historyIndex < size) {
+            ShowHistoryEntry(m_historyIndex);
+            ++m_historyIndex;
+        }
+        break;
+    case WXK_DOWN:
+        if (size > 0 && m_historyIndex >= 2) {
+            --m_historyIndex;
+            ShowHistoryEntry(m_historyIndex - 1);
+        }
+        break;
+    default:
+        m_historyIndex = 0;
+        event.Skip();
+    }
+}
+
+void MainFrame::OnNotebookPageChanged(wxBookCtrlEvent& event)
+{
+    const int page = event.GetSelection();
+    if (page != wxNOT_FOUND && m_notebook->GetPageText(page) == "Terminal") {
+        ShowTerminalPrompt();
+        m_historyIndex = 0;
+    }
+    event.Skip();
+}
