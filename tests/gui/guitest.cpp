@@ -53,6 +53,7 @@ FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 // Dialogs the test has shown for real (a file dialog enters the hook twice).
 std::set<wxDialog*> g_shownForReal;
+int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
 
 long long Now()
@@ -97,7 +98,13 @@ protected:
             g_shownForReal.insert(dialog);
         return result;
     }
-    void Exit(wxDialog* dialog) override { g_shownForReal.erase(dialog); }
+    void Exit(wxDialog* dialog) override
+    {
+        g_shownForReal.erase(dialog);
+        if (!dynamic_cast<wxFileDialog*>(dialog) && !dynamic_cast<wxMessageDialogBase*>(dialog) &&
+            !dynamic_cast<wxTextEntryDialog*>(dialog))
+            g_lastDialogResult = dialog->GetReturnCode();
+    }
 
 private:
     int AnswerFor(wxDialog* dialog)
@@ -196,6 +203,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
             !g_dialogActs.empty())
             ADD_FAILURE() << "a dialog the test expected was never opened";
         g_dialogActs.clear();
+        g_lastDialogResult = -1;
         g_lastFileDialog = FileDialogSeen();
         g_fileAnswers.clear();
         g_messageAnswers.clear();
@@ -262,6 +270,11 @@ FileDialogSeen LastFileDialog()
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+int LastDialogResult()
+{
+    return g_lastDialogResult;
 }
 
 namespace {
