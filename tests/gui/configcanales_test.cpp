@@ -459,6 +459,24 @@ TEST_F(ChannelConfig, ACalibrationTheStationDoesNotTakeIsSaid)
         EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
     });
     EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 1u);
+
+    // Also when the window was closed while the table went.
+    AnswerNextMessageDialog(wxID_OK);
+    Configure([this](DlgConfigCanales* config) {
+        Station([](SimStation& s) {
+            s.Faults().latency = SimMs(200);
+            return 0;
+        });
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            Type(dialog, {"0", "1"}, {"5", "6"});
+            Click(dialog, ID_ACEPTAR);
+            dialog->Close();
+            EXPECT_TRUE(dialog->IsModal());
+        });
+        EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
+    });
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 2u);
 }
 
 // Fewer than two rows erase the station's calibration: only after the user says yes.
