@@ -214,6 +214,15 @@ protected:
 
     template <class F> auto Station(F f) { return m_link->Server().With(f); }
 
+    // From now on every answer takes long enough for the user to act while it is on its way.
+    void AnswerSlowly()
+    {
+        Station([](SimStation& s) {
+            s.Faults().latency = SimMs(200);
+            return 0;
+        });
+    }
+
     // Once the next configuration has read the network, runs step in it; leaves it with "Salir"
     // if step did not end it.
     static void WhenConfiguring(const std::function<void(DlgConfigCanales*)>& step)
@@ -463,10 +472,7 @@ TEST_F(ChannelConfig, ACalibrationTheStationDoesNotTakeIsSaid)
     // Also when the window was closed while the table went.
     AnswerNextMessageDialog(wxID_OK);
     Configure([this](DlgConfigCanales* config) {
-        Station([](SimStation& s) {
-            s.Faults().latency = SimMs(200);
-            return 0;
-        });
+        AnswerSlowly();
         Calibrate(config, [](DlgCalibracion* dialog) {
             ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
             Type(dialog, {"0", "1"}, {"5", "6"});
@@ -508,10 +514,7 @@ TEST_F(ChannelConfig, ClosingDuringARequestWaitsForItsAnswer)
     Connect();
     AnswerNextMessageDialog(wxID_OK);
     Configure([this](DlgConfigCanales* config) {
-        Station([](SimStation& s) {
-            s.Faults().latency = SimMs(200);
-            return 0;
-        });
+        AnswerSlowly();
         Calibrate(config, [](DlgCalibracion* dialog) {
             Type(dialog, {"1", "2"}, {"3", "4"});
             Click(dialog, ID_ACEPTAR); // the read is still on its way: ignored
