@@ -200,6 +200,12 @@ void DataloggerOrvane::Abort()
         m_port->Abort();
 }
 
+void DataloggerOrvane::ClearAbort()
+{
+    m_abort = false;
+    m_port->ClearAbort();
+}
+
 bool DataloggerOrvane::Command(char mode, int word, const std::string& args, std::string* reply)
 {
     return CheckPrompt(mode) && ExecCommand(word, args, reply, true);

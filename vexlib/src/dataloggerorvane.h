@@ -20,7 +20,7 @@ public:
     void Release() override { delete this; }
     ComInterface* GetPort() override { return m_port; }
     void Abort() override;
-    void ClearAbort() override { m_abort = false; }
+    void ClearAbort() override;
     int Connect() override;
     int Disconnect() override;
 

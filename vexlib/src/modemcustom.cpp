@@ -77,6 +77,12 @@ void CustomModem::Abort()
     PrintProgress("\nAbortando...");
 }
 
+void CustomModem::ClearAbort()
+{
+    m_abort.Take();
+    m_port->ClearAbort();
+}
+
 int CustomModem::WriteString(const std::string& text)
 {
     return m_port->Writev(text.data(), static_cast<int>(text.size()));
