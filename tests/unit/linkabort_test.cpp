@@ -6,11 +6,14 @@
 #include "dataloggerselvio.h"
 #include "linksession.h"
 #include "orvanestation.h"
+#include "ptypair.h"
+#include "ptyresponder.h"
 #include "selviostation.h"
 #include "servedlinks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -70,6 +73,47 @@ TEST(LinkAbort, SelvioOverAPseudoTerminalKeepsNoAbortForTheNextRequest)
 TEST(LinkAbort, OrvaneOverAPseudoTerminalKeepsNoAbortForTheNextRequest)
 {
     AbortsLeaveNothingBehind<OrvaneStation, DataloggerOrvane>(false);
+}
+
+// A station on a serial line with XON/XOFF that answers the connection, then holds the line with
+// XOFF: every write of the driver waits for room that never comes, until the user aborts.
+template <class Driver> void AbortEndsAWriteTheStationHoldsBack()
+{
+    PtyPair pty;
+    SerialSettings settings(pty.SlaveName(), SERIAL_FLOW_XONXOFF);
+    settings.m_timeout = 5000;
+    ComPort port(settings);
+    ReleasePtr<Driver> driver(new Driver(&port));
+    {
+        // A prompt for every line end: enough for either family to take the line as in step.
+        PtyResponder station(pty, [](const std::string& in) {
+            return std::string(static_cast<size_t>(std::count(in.begin(), in.end(), '\r')), '*');
+        });
+        ASSERT_EQ(0, driver->Connect());
+    }
+    pty.WriteMaster("\x13");
+    driver->ClearAbort();
+    const auto start = std::chrono::steady_clock::now();
+    std::thread user([&driver] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        driver->Abort();
+    });
+    int count = 0;
+    EXPECT_FALSE(driver->GetNumInputs(&count));
+    user.join();
+    // Far below the port's own 5 s limit, which is what a write that ignores the abort waits.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    port.Close();
+}
+
+TEST(LinkAbort, SelvioAbortEndsAWriteTheStationHoldsBack)
+{
+    AbortEndsAWriteTheStationHoldsBack<DataloggerSelvio>();
+}
+
+TEST(LinkAbort, OrvaneAbortEndsAWriteTheStationHoldsBack)
+{
+    AbortEndsAWriteTheStationHoldsBack<DataloggerOrvane>();
 }
 
 } // namespace

@@ -115,7 +115,6 @@ private:
     ComInterface* m_port;
     bool m_synced = false;
     std::atomic<bool> m_abort{false};
-    std::atomic<bool> m_busy{false};
     std::vector<std::string> m_commandWords;
     DriverLink m_link;
     // The mode the station was left in while synchronised.
