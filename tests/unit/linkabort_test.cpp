@@ -39,7 +39,7 @@ template <class Station, class Driver> void AbortsLeaveNothingBehind(bool tcp)
     EXPECT_EQ(1, driver->Connect());
     user.join();
 
-    station.Faults().latency = 0;
+    server.With([](SimStation& s) { s.Faults().latency = 0; });
     driver->ClearAbort();
     ASSERT_EQ(0, driver->Connect());
     driver->Abort();
