@@ -10,6 +10,7 @@
 #include "ptyresponder.h"
 #include "selviostation.h"
 #include "servedlinks.h"
+#include "stringstreams.h"
 
 #include <gtest/gtest.h>
 
@@ -76,44 +77,53 @@ TEST(LinkAbort, OrvaneOverAPseudoTerminalKeepsNoAbortForTheNextRequest)
 }
 
 // A station on a serial line with XON/XOFF that answers the connection, then holds the line with
-// XOFF: every write of the driver waits for room that never comes, until the user aborts.
-template <class Driver> void AbortEndsAWriteTheStationHoldsBack()
+// XOFF (right away, or once asked for its records, as a station busy sending might): every write
+// of the driver waits for room that never comes, until the user aborts.
+template <class Driver> void AbortEndsWritesTheStationHoldsBack(bool holdAtRetrieve)
 {
     PtyPair pty;
     SerialSettings settings(pty.SlaveName(), SERIAL_FLOW_XONXOFF);
     settings.m_timeout = 5000;
     ComPort port(settings);
     ReleasePtr<Driver> driver(new Driver(&port));
-    {
-        // A prompt for every line end: enough for either family to take the line as in step.
-        PtyResponder station(pty, [](const std::string& in) {
-            return std::string(static_cast<size_t>(std::count(in.begin(), in.end(), '\r')), '*');
-        });
-        ASSERT_EQ(0, driver->Connect());
-    }
-    pty.WriteMaster("\x13");
-    driver->ClearAbort();
+    // A prompt for every line end: enough for either family to take the line as in step.
+    PtyResponder station(pty, [holdAtRetrieve](const std::string& in) {
+        if (holdAtRetrieve && in.find("RETRIEVE") != std::string::npos)
+            return std::string("\x13");
+        return std::string(static_cast<size_t>(std::count(in.begin(), in.end(), '\r')), '*');
+    });
+    ASSERT_EQ(0, driver->Connect());
+    if (!holdAtRetrieve)
+        pty.WriteMaster("\x13");
     const auto start = std::chrono::steady_clock::now();
     std::thread user([&driver] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         driver->Abort();
     });
     int count = 0;
-    EXPECT_FALSE(driver->GetNumInputs(&count));
+    CountingOutStream records;
+    EXPECT_FALSE(holdAtRetrieve ? driver->RetrieveData(&records, true, 1) : driver->GetNumInputs(&count));
     user.join();
     // Far below the port's own 5 s limit, which is what a write that ignores the abort waits.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    station.Stop();
     port.Close();
 }
 
-TEST(LinkAbort, SelvioAbortEndsAWriteTheStationHoldsBack)
+TEST(LinkAbort, SelvioAbortEndsWritesTheStationHoldsBack)
 {
-    AbortEndsAWriteTheStationHoldsBack<DataloggerSelvio>();
+    for (bool holdAtRetrieve : {false, true}) {
+        SCOPED_TRACE(holdAtRetrieve ? "retrieval" : "command");
+        AbortEndsWritesTheStationHoldsBack<DataloggerSelvio>(holdAtRetrieve);
+    }
 }
 
-TEST(LinkAbort, OrvaneAbortEndsAWriteTheStationHoldsBack)
+TEST(LinkAbort, OrvaneAbortEndsWritesTheStationHoldsBack)
 {
-    AbortEndsAWriteTheStationHoldsBack<DataloggerOrvane>();
+    for (bool holdAtRetrieve : {false, true}) {
+        SCOPED_TRACE(holdAtRetrieve ? "retrieval" : "command");
+        AbortEndsWritesTheStationHoldsBack<DataloggerOrvane>(holdAtRetrieve);
+    }
 }
 
 } // namespace

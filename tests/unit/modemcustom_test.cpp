@@ -306,11 +306,13 @@ TEST(CustomModem, AnAbortClearedAfterItsRequestDoesNotFailTheNextOpen)
 {
     Rig rig;
     ASSERT_EQ(rig.Open(), 1);
-    Stdout([&] {
+    const std::string out = Stdout([&] {
         rig.modem.Abort();
+        rig.modem.Abort(); // passed on again by a driver: no second notice
         rig.modem.ClearAbort();
         rig.modem.Close();
     });
+    EXPECT_EQ(out.find("\nAbortando..."), out.rfind("\nAbortando..."));
     EXPECT_EQ(rig.Open(), 1);
 }
 
