@@ -9,7 +9,6 @@
 #include "logport.h"
 #include "logportview.h"
 #include "mainframe.h"
-#include "modelfile.h"
 #include "modemserver.h"
 #include "stationlink.h"
 
@@ -44,6 +43,7 @@ public:
 
     const ModemServer* modem = nullptr;
     FastClock clock{100};
+    Clock* linkClock = &clock;
 
 protected:
     boost::shared_ptr<LogComPort> NewModemLine(const SerialSettings& settings) override
@@ -52,7 +52,7 @@ protected:
             return MainFrame::NewModemLine(settings);
         return boost::shared_ptr<LogComPort>(new SimModemLine(settings, *modem));
     }
-    Clock& LinkClock() override { return clock; }
+    Clock& LinkClock() override { return *linkClock; }
 };
 
 // A loopback port where nothing listens.
@@ -285,20 +285,47 @@ TEST_F(Connection, GprsRingsWithTheStoredNumberThenConnectsOverTcp)
     ASSERT_TRUE(Command(ID_EQUIPO_NV500));
     StoreSerialDevice(modem.SlaveName());
     StoreTcp(link.Server().Port());
+    const int64_t before = m_frame->clock.NowMs();
     ASSERT_TRUE(Command(ID_CONEXION_GPRS)); // no prompt: the number is stored
+    // The 7 s after the ring and the 1 s after the TCP connection, on the link's clock.
+    EXPECT_GE(m_frame->clock.NowMs() - before, 8000);
     ExpectConnected(EQUIPO_ORVANE);
     EXPECT_EQ(m_frame->m_logComPort.get(), nullptr);
     // Only the TCP traffic is captured, not the modem's line.
     const std::string sent = Captured(m_frame->m_logPort->GetData(), LOGPACKET_OUT);
     EXPECT_EQ(sent.find("AT"), std::string::npos) << sent;
-    EXPECT_EQ(m_frame->clock.SleepCount(7000), 1);
-    EXPECT_EQ(m_frame->clock.SleepCount(1000), 1);
 
     ASSERT_TRUE(link.Disconnect(*m_frame));
     modem.Stop();
     const std::vector<std::string> heard = {"ATZ", "ATZ", "ATE1Q0M1X1V1S6=3", "ATD600123456"};
     EXPECT_EQ(modem.Modem().Commands(), heard);
     EXPECT_EQ(link.Heard().Commands().back(), "EXIT");
+}
+
+TEST_F(Connection, CancelWhileTheModemDialsEndsTheAttempt)
+{
+    ModemServer modem;
+    modem.Modem().dialOutcome = SimModem::DialOutcome::Silence; // the call never gets through
+    std::string error;
+    ASSERT_TRUE(modem.Start(&error)) << error;
+    m_frame->modem = &modem;
+    m_frame->linkClock = &SystemClock(); // the dial would wait its full minute
+    StoreSerialDevice(modem.SlaveName());
+    AnswerNextTextDialog(wxID_OK, "600123456");
+    FrameProbe* frame = m_frame;
+    WhenShown<DlgIniciarConexion>([frame](DlgIniciarConexion& dialog) {
+        // While the modem dials.
+        EXPECT_TRUE(WaitFor([frame] {
+            return Captured(frame->m_logComPort->GetData(), LOGPACKET_OUT).find("ATD600123456\r") != std::string::npos;
+        }));
+        wxCommandEvent cancel(wxEVT_BUTTON, ID_CANCELAR);
+        dialog.GetEventHandler()->ProcessEvent(cancel);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Command(ID_CONEXION_GSM));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ExpectFailed();
+    modem.Stop();
 }
 
 TEST_F(Connection, ModemLinksDialOnlyDialNumbers)

@@ -1,4 +1,3 @@
-#include "appconfig.h"
 #include "configgroup.h"
 #include "cp1252.h"
 #include "dlgcomportsettings.h"
