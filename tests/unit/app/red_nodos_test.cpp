@@ -256,6 +256,42 @@ TEST_F(NetworkModel, DisconnectAllClearsAClaimThatLostTheLink)
     EXPECT_EQ("A0=-1 B0=-1", Claims(red)) << "no channel still shows a link";
 }
 
+// A station that reports two channels on logical channel 0: A0 and B0 claim it, B0 holds the
+// link. Whatever the user then does to that logical channel leaves no channel showing a link to
+// it that the model does not hold.
+TEST_F(NetworkModel, ChangesToAClaimedIndexClearTheClaimThatLost)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(DatosRed&)> change;
+        std::string links;
+        std::string claims;
+    } cases[] = {
+        {"disconnect the index", [](DatosRed& r) { r.Disconnect(0); }, "- -", "A0=-1 B0=-1 B1=-1"},
+        {"disconnect the linked channel", [](DatosRed& r) { r.Disconnect(Channel(r, 1, 0)); }, "- -",
+         "A0=-1 B0=-1 B1=-1"},
+        {"connect a third channel", [](DatosRed& r) { r.Connect(Channel(r, 1, 1), 0); }, "B1 -",
+         "A0=-1 B0=-1 B1=0"},
+        {"connect the channel that lost", [](DatosRed& r) { r.Connect(Channel(r, 0, 0), 0); }, "A0 -",
+         "A0=0 B0=-1 B1=-1"},
+        {"move the linked channel away", [](DatosRed& r) { r.Connect(Channel(r, 1, 0), 1); }, "- B0",
+         "A0=-1 B0=1 B1=-1"},
+        {"another index leaves the claims", [](DatosRed& r) { r.Connect(Channel(r, 1, 1), 1); }, "B0 B1",
+         "A0=0 B0=0 B1=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatosRed red;
+        Retrieve(red, {{"A", 1, {0}}, {"B", 2, {0, -1}}});
+        AddLogical(red, 2);
+        ASSERT_EQ("B0 -", Links(red));
+        c.change(red);
+        EXPECT_EQ(c.links, Links(red));
+        EXPECT_EQ(c.claims, Claims(red));
+    }
+}
+
 TEST_F(NetworkModel, NewRetrievalKeepsTheLogicalChannelsAndDropsOldLinks)
 {
     DatosRed red;
