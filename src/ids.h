@@ -46,8 +46,10 @@ enum
     ID_EQUIPO_NV500 = 1031,
     ID_EQUIPO_SELVIO = 1032,
     ID_ACERCA_DE = 1033,
+    ID_MOSTRAR_OCULTAR = 1034,
     ID_CANCELAR = 1035,
     ID_SALIR = 1036,
+    ID_SINCRONIZAR = 1037,
     ID_ACTUALIZAR_ARBOL = 1038,
     ID_PROGRAMAR = 1039,
     ID_BUSCAR_SENSORES = 1042,
@@ -56,7 +58,7 @@ enum
     ID_DESCONECTAR_TODO = 1045,
 };
 
-// The repeating timers of the animation panel, the text sink and the traffic view.
+// The repeating timers of the animation panel, the text sink, the traffic view and the clock dialog.
 const int ID_REPEATING_TIMER = 1000;
 
 #endif

@@ -8,6 +8,7 @@
 #include "streams.h"
 
 #include <boost/shared_ptr.hpp>
+#include <wx/datetime.h>
 #include <deque>
 
 class Clock;
@@ -70,6 +71,10 @@ public:
     // prompt is cancelled).
     wxString GetGsmPhoneNumber();
 
+    // The PC's clock as the clock dialog shows and sends it. Window tests stand in a clock of
+    // their own, to set a station's clock next to a change of summer time.
+    virtual wxDateTime PcNow();
+
     void SetConnectionState(int state);
     void ChangeConnectionState(int state);
     void BuildToolbar(int state);
@@ -107,9 +112,18 @@ protected:
     void OnConexionTcpIp(wxCommandEvent& event) override;
     void OnConexionGprs(wxCommandEvent& event) override;
     void OnDesconectar(wxCommandEvent& event) override;
+    void OnVerSensores(wxCommandEvent& event) override;
+    void OnFechaYHora(wxCommandEvent& event) override;
+    void OnCambiarCursor(wxCommandEvent& event) override;
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;
+    void OnRecuperarDatos(wxCommandEvent& event) override;
+    void OnVolcarMemoria(wxCommandEvent& event) override;
+    void OnEnviarPrograma(wxCommandEvent& event) override;
+    void OnRecuperarPrograma(wxCommandEvent& event) override;
+    void OnConfigurarCanales(wxCommandEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
     void OnConfiguracionPuerto(wxCommandEvent& event) override;
     void OnConfiguracionModem(wxCommandEvent& event) override;
     void OnConfiguracionTcpIp(wxCommandEvent& event) override;
@@ -147,6 +161,11 @@ private:
     // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
     bool PortInUse() const;
+    // Runs the data-retrieval dialog for the records (new or all) or the memory dump, and logs
+    // what came of it.
+    void RunRetrieval(bool newOnly, bool dump);
+    // The sensor network of the station, when it is an Orvane one.
+    void RunConfigCanales();
 
     int m_requestsRunning;
     // The terminal requests not yet answered, oldest first: true for those that locked the

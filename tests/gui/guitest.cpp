@@ -46,8 +46,10 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+wxString g_lastMessage;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
+int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
 
 long long Now()
@@ -96,8 +98,10 @@ protected:
             }
             return a.result;
         }
-        if (dynamic_cast<wxMessageDialogBase*>(dialog))
+        if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            g_lastMessage = message->GetMessage();
             return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
+        }
         if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
             const Answer a = Take(g_textAnswers, "text entry", dialog->GetTitle());
             text->SetValue(a.text);
@@ -111,7 +115,12 @@ protected:
         }
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<wxFileDialog*>(dialog) && !dynamic_cast<wxMessageDialogBase*>(dialog) &&
+            !dynamic_cast<wxTextEntryDialog*>(dialog))
+            g_lastDialogResult = dialog->GetReturnCode();
+    }
 };
 
 wxEventLoopBase* g_testLoop = nullptr;
@@ -171,7 +180,11 @@ private:
 
 class TestTimes : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override { g_testStart = Now(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_testStart = Now();
+        g_lastMessage.clear();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         g_testStart = 0;
@@ -179,6 +192,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
             !g_dialogActs.empty())
             ADD_FAILURE() << "a dialog the test expected was never opened";
         g_dialogActs.clear();
+        g_lastDialogResult = -1;
         g_lastFileDialog = FileDialogSeen();
         g_fileAnswers.clear();
         g_messageAnswers.clear();
@@ -232,6 +246,11 @@ void AnswerNextMessageDialog(int result)
     g_messageAnswers.push_back({result, wxString()});
 }
 
+wxString LastMessage()
+{
+    return g_lastMessage;
+}
+
 void AnswerNextTextDialog(int result, const wxString& value)
 {
     g_textAnswers.push_back({result, value});
@@ -253,6 +272,11 @@ FileDialogSeen LastFileDialog()
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+int LastDialogResult()
+{
+    return g_lastDialogResult;
 }
 
 namespace {

@@ -21,6 +21,8 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
+// The text of the last message dialog that was answered.
+wxString LastMessage();
 
 // A click on a button, as the user makes it.
 void Click(wxWindow* button);
@@ -36,6 +38,9 @@ FileDialogSeen LastFileDialog();
 // The next of the program's own dialogs to run modally runs act inside its modal loop; act must
 // end the dialog (a click on one of its buttons).
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
+
+// The code with which the last of the program's own dialogs ended its modal run; -1 before any.
+int LastDialogResult();
 
 // What window shows on the screen now, after pending drawing.
 wxImage GrabWindow(wxWindow* window);
