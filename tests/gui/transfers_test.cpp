@@ -334,6 +334,38 @@ TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
     EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
 }
 
+// The folder of the default file removed while the records come: the open file still takes
+// them, but they go nowhere, so the transfer is a failure that names the file.
+TEST_F(Transfers, AFileRemovedDuringTheTransferIsAFailure)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    link.Server().With([](SimStation& s) {
+        s.SetBaud(9600);
+        return 0;
+    });
+    ASSERT_TRUE(wxFileName::Mkdir(File("datos")));
+    const wxString path = wxFileName(File("datos"), "datos.dat").GetFullPath();
+    SetDefaultFile("def_retrieve", "retrieve_file", path);
+    AnswerWatch watch;
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return LabelAfter(dialog, "Registros recibidos:") != "0"; }));
+        ASSERT_TRUE(wxFileExists(path));
+        ASSERT_TRUE(wxFileName::Rmdir(File("datos"), wxPATH_RMDIR_RECURSIVE));
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        if (dialog->IsModal())
+            Click(dialog, ID_CANCELAR);
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\nError al escribir en el fichero " + path +
+                                    ": " + wxSysErrorMsgStr(ENOENT) + "\n"))
+        << Messages();
+    EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
+}
+
 TEST_F(Transfers, DamagedRecordsAreCountedAndLogged)
 {
     StationLink link(EQUIPO_ORVANE);
