@@ -17,6 +17,7 @@
 #include <wx/eventfilter.h>
 #include <wx/log.h>
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
@@ -125,6 +126,23 @@ wxString Stored(const char* group)
     return ConfigGroup(group)->Read("path", wxString());
 }
 
+// The last file dialog asked as the technician expects: its title, the folder it starts in, the
+// name it offers, its filter, and whether it opens or saves (never asking before overwriting).
+void ExpectFileDialog(const wxString& title, const wxString& folder, const wxString& name,
+                      const wxString& wildcard, long style)
+{
+    const FileDialogSeen seen = LastFileDialog();
+    EXPECT_EQ(seen.title, title);
+    EXPECT_EQ(seen.directory, folder);
+    EXPECT_EQ(seen.filename, name);
+    EXPECT_EQ(seen.wildcard, wildcard);
+    EXPECT_EQ(seen.style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST),
+              style);
+}
+
+const char kDataFilter[] = "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt";
+const char kProgramFilter[] = "Archivo BIN (*.bin)|*.bin";
+
 class Transfers : public TransferTest
 {
 protected:
@@ -190,8 +208,11 @@ TEST_P(EveryRetrieval, TheFileHoldsTheStationsRecordsAsDecoded)
         ASSERT_TRUE(wxFileName::Mkdir(File("datos")));
         saved = wxFileName(File("datos"), "estacion.txt").GetFullPath();
         AnswerNextFileDialog(wxID_OK, saved);
+        ConfigGroup("retrieve_data")->Write("path", m_folder);
     }
     RetrieveAndLeave(c.command, expected);
+    if (!c.defaultFile)
+        ExpectFileDialog("Guardar fichero de datos", m_folder, "file.dat", kDataFilter, wxFD_SAVE);
 
     EXPECT_EQ(ReadFile(saved), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -403,6 +424,7 @@ TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
     ASSERT_GT(Count(expected, "\n"), 50);
     AnswerNextFileDialog(wxID_OK, File("volcado.dat"));
     RetrieveAndLeave(ID_VOLCAR_MEMORIA, expected);
+    ExpectFileDialog("Guardar fichero de datos", wxString(), "file.dat", kDataFilter, wxFD_SAVE);
 
     EXPECT_EQ(ReadFile(File("volcado.dat")), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -491,8 +513,11 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     WriteFile(source, image);
 
     AnswerNextFileDialog(wxID_OK, source);
+    ConfigGroup("load_program")->Write("path", m_folder);
+    ConfigGroup("save_program")->Write("path", File("programas"));
     const wxString before = Messages();
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    ExpectFileDialog("Cargar programa", m_folder, "program.bin", kProgramFilter, wxFD_OPEN);
     EXPECT_EQ(Messages(), before) << "a good send writes nothing into the log";
     EXPECT_EQ(Stored("load_program"), File("programas"));
     EXPECT_EQ(link.Server().With([&](SimStation& s) { return StoredProgram(link, s); }), image);
@@ -500,6 +525,8 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     const wxString saved = File("recuperado.bin");
     AnswerNextFileDialog(wxID_OK, saved);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    ExpectFileDialog("Guardar fichero de datos", File("programas"), "program.bin", kProgramFilter,
+                     wxFD_SAVE);
     EXPECT_EQ(ReadFile(saved), image);
     EXPECT_FALSE(wxFileExists(File("savep.temp")));
     EXPECT_EQ(Stored("save_program"), m_folder);
