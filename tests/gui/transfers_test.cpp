@@ -255,6 +255,36 @@ TEST_F(Transfers, CancellingTheSaveKeepsTheTemporaryFile)
     EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n"));
 }
 
+// Keeps what is logged for the user while it lives.
+class LogCapture : public wxLog
+{
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
+
+private:
+    wxLog* m_previous;
+};
+
+// A copy that fails (into a folder that is not there) is said, and the temporary file keeps
+// the records.
+TEST_F(Transfers, AFailedCopyKeepsTheTemporaryFile)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    const wxString target = wxFileName(File("no_existe"), "datos.dat").GetFullPath();
+    AnswerNextFileDialog(wxID_OK, target);
+    LogCapture log;
+    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
+    EXPECT_NE(log.text.Find("Error al copiar data.temp en " + target), wxNOT_FOUND) << log.text;
+    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+}
+
 // "&Salir" while the station still sends: the station hears ESC, what came stays in the
 // temporary file, no save dialog opens, and the log tells of an abort.
 TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
