@@ -122,6 +122,8 @@ protected:
     void OnVolcarMemoria(wxCommandEvent& event) override;
     void OnEnviarPrograma(wxCommandEvent& event) override;
     void OnRecuperarPrograma(wxCommandEvent& event) override;
+    void OnConfigurarCanales(wxCommandEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
     void OnConfiguracionPuerto(wxCommandEvent& event) override;
     void OnConfiguracionModem(wxCommandEvent& event) override;
     void OnConfiguracionTcpIp(wxCommandEvent& event) override;
@@ -162,6 +164,8 @@ private:
     // Runs the data-retrieval dialog for the records (new or all) or the memory dump, and logs
     // what came of it.
     void RunRetrieval(bool newOnly, bool dump);
+    // The sensor network of the station, when it is an Orvane one.
+    void RunConfigCanales();
 
     int m_requestsRunning;
     // The terminal requests not yet answered, oldest first: true for those that locked the
