@@ -25,7 +25,7 @@ public:
     // Creates or empties the file now; false when it cannot be.
     bool Open();
     // Puts what is held on the disk (the writer's thread, or any once the transfer has ended);
-    // false when the file failed.
+    // false when the file failed or has been removed meanwhile.
     bool Flush();
     // Creates the file when nothing came (an empty transfer leaves an empty file), then closes
     // it; a closed file takes nothing more. False when the file failed.
