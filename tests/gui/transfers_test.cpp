@@ -366,6 +366,23 @@ TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
 
 // A write the file refuses ends the transfer as a failure that names the file; the station is
 // told to stop.
+// The file of the last run is never left to pass for this run's records.
+TEST_F(Transfers, AnAcceptedRetrievalThatEndsBeforeItsFirstRecordEmptiesTheDefaultFile)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    WriteFile(File("datos.dat"), "records of the last run\n");
+    link.Server().With([](SimStation& s) {
+        s.Faults().dropAfter = s.Sent();
+        return 0;
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_EQ(ReadFile(File("datos.dat")), "");
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+}
+
 TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
 {
     StationLink link(EQUIPO_SELVIO);
