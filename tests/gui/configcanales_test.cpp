@@ -215,10 +215,11 @@ protected:
     template <class F> auto Station(F f) { return m_link->Server().With(f); }
 
     // From now on every answer takes long enough for the user to act while it is on its way.
+    // Slow enough that a test thread stalled by a loaded machine still acts before the answer.
     void AnswerSlowly()
     {
         Station([](SimStation& s) {
-            s.Faults().latency = SimMs(200);
+            s.Faults().latency = SimMs(1000);
             return 0;
         });
     }
