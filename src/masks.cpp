@@ -40,10 +40,11 @@ bool ReadBytes(const wxString& path, std::string* bytes)
     }
 }
 
-// A key the configuration can hold as it is: '/' would name another setting.
+// A key the configuration can hold as it is: '/' would name another setting, and the
+// configuration refuses (with an error shown) a name that starts with '!'.
 template <class Text> bool UsableKey(const Text& key)
 {
-    return !key.empty() && key.find('/') == Text::npos;
+    return !key.empty() && key.find('/') == Text::npos && key[0] != '!';
 }
 
 } // namespace
