@@ -118,6 +118,12 @@ protected:
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;
+    void OnRecuperarDatos(wxCommandEvent& event) override;
+    void OnVolcarMemoria(wxCommandEvent& event) override;
+    void OnEnviarPrograma(wxCommandEvent& event) override;
+    void OnRecuperarPrograma(wxCommandEvent& event) override;
+    void OnConfigurarCanales(wxCommandEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
     void OnConfiguracionPuerto(wxCommandEvent& event) override;
     void OnConfiguracionModem(wxCommandEvent& event) override;
     void OnConfiguracionTcpIp(wxCommandEvent& event) override;
@@ -155,6 +161,11 @@ private:
     // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
     bool PortInUse() const;
+    // Runs the data-retrieval dialog for the records (new or all) or the memory dump, and logs
+    // what came of it.
+    void RunRetrieval(bool newOnly, bool dump);
+    // The sensor network of the station, when it is an Orvane one.
+    void RunConfigCanales();
 
     int m_requestsRunning;
     // The terminal requests not yet answered, oldest first: true for those that locked the

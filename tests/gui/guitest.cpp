@@ -46,6 +46,7 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+wxString g_lastMessage;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 int g_lastDialogResult = -1;
@@ -97,8 +98,10 @@ protected:
             }
             return a.result;
         }
-        if (dynamic_cast<wxMessageDialogBase*>(dialog))
+        if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            g_lastMessage = message->GetMessage();
             return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
+        }
         if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
             const Answer a = Take(g_textAnswers, "text entry", dialog->GetTitle());
             text->SetValue(a.text);
@@ -177,7 +180,11 @@ private:
 
 class TestTimes : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override { g_testStart = Now(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_testStart = Now();
+        g_lastMessage.clear();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         g_testStart = 0;
@@ -237,6 +244,11 @@ void AnswerNextFileDialog(int result, const wxString& path)
 void AnswerNextMessageDialog(int result)
 {
     g_messageAnswers.push_back({result, wxString()});
+}
+
+wxString LastMessage()
+{
+    return g_lastMessage;
 }
 
 void AnswerNextTextDialog(int result, const wxString& value)

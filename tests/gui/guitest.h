@@ -21,6 +21,8 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
+// The text of the last message dialog that was answered.
+wxString LastMessage();
 
 // A click on a button, as the user makes it.
 void Click(wxWindow* button);
