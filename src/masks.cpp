@@ -40,11 +40,12 @@ bool ReadBytes(const wxString& path, std::string* bytes)
     }
 }
 
-// A key the configuration can hold as it is: '/' would name another setting, and the
-// configuration refuses (with an error shown) a name that starts with '!'.
+// A key the configuration can hold as it is: '/' would name another setting, a NUL byte cut
+// the key short, and the configuration refuses (with an error shown) a name that starts with '!'.
 template <class Text> bool UsableKey(const Text& key)
 {
-    return !key.empty() && key.find('/') == Text::npos && key[0] != '!';
+    return !key.empty() && key[0] != '!' && key.find('/') == Text::npos &&
+           key.find(typename Text::value_type(0)) == Text::npos;
 }
 
 } // namespace
@@ -92,9 +93,12 @@ void ImportMasks(wxConfigBase* config, const wxString& folder)
         return;
     std::vector<wxString> names;
     wxString name;
-    for (bool more = dir.GetFirst(&name, "*.tdr", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        names.push_back(name);
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        // "*.tdr" in any case, as on the system the files come from.
+        if (name.Lower().EndsWith(".tdr"))
+            names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
 
     for (const wxString& entry : names) {
