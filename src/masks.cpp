@@ -40,11 +40,11 @@ bool ReadBytes(const wxString& path, std::string* bytes)
     }
 }
 
-// A key the configuration can hold as it is: '/' would name another setting.
+// A key the configuration can hold as it is: '/' would name another setting, a NUL byte cut
+// the key short, and the configuration refuses (with an error shown) a name that starts with '!'.
 template <class Text> bool UsableKey(const Text& key)
 {
-    // A '/' would name another setting, a NUL byte cut the key short.
-    return !key.empty() && key.find('/') == Text::npos &&
+    return !key.empty() && key[0] != '!' && key.find('/') == Text::npos &&
            key.find(typename Text::value_type(0)) == Text::npos;
 }
 

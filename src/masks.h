@@ -9,8 +9,8 @@ class wxConfigBase;
 
 // A mask line ";key;&value;" (whole line) maps a datalogger input name to the name shown to the
 // user. Every ';' is removed from both halves. False for any other line, and for a key the
-// configuration cannot hold (empty, with '/', which would name another setting, or with a NUL
-// byte, which would cut it short).
+// configuration cannot hold (empty, with '/', which would name another setting, with a NUL
+// byte, which would cut it short, or starting with '!').
 bool ParseMaskLine(const std::string& line, std::string* key, std::string* value);
 
 // The lines of a text, ended by CR LF, LF or CR.

@@ -225,6 +225,36 @@ TEST_P(ClockDialog, ShowsAndSetsAStationClockInTheHourThePcSkips)
     EXPECT_EQ(Heard("TIME "), std::vector<std::string>{"TIME 2:45:0"});
 }
 
+// Run on second by second in the dialog, the station's clock goes through the PC's changes of
+// summer time as the station counts: one second after 01:59:59 comes 02:00:00.
+TEST_P(ClockDialog, RunsTheStationClockOnThroughThePcsChangesOfSummerTime)
+{
+    LocalZone zone(kCentralEurope);
+    ASSERT_TRUE(Connect(GetParam()));
+    const struct
+    {
+        CivilTime station;
+        const char* date;
+        const char* after;
+    } cases[] = {
+        {{2024, 3, 31, 1, 59, 58}, "31/03/2024", "02:00:0"},
+        {{2024, 10, 27, 2, 59, 58}, "27/10/2024", "03:00:0"},
+    };
+    for (const auto& k : cases) {
+        SetStationClock(k.station);
+        WhileNextDialogRuns([&k](wxDialog& d) {
+            ClockControls c(d);
+            ASSERT_TRUE(c.WaitForReading());
+            EXPECT_TRUE(WaitFor([&] { return c.time->GetValue().StartsWith(k.after); }, 4000))
+                << k.after << " shown as " << c.time->GetValue();
+            EXPECT_EQ(c.Date(), k.date);
+            Click(c.cancelar);
+        });
+        Command(ID_FECHA_HORA);
+        EXPECT_EQ(LastDialogResult(), 2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, ClockDialog, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
                          FamilyName);
 

@@ -1,5 +1,6 @@
 #include "ids.h"
 #include "stationdialogs.h"
+#include "transfertest.h"
 
 namespace {
 
@@ -86,6 +87,34 @@ TEST_P(CursorDialog, RefusesATextThatIsNoCursorAndSendsNothing)
     EXPECT_EQ(Heard(CursorWord()).size(), 0u);
     EXPECT_EQ(StationCursor(), before);
     EXPECT_FALSE(Logged("Cursor modificado"));
+}
+
+// The next "&Recuperar Nuevo" brings the records from where the cursor was moved to.
+TEST_P(CursorDialog, TheNextRetrievalOfNewDataStartsAtTheMovedCursor)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    const std::string fromOldCursor = RecordsText(*m_link, false);
+    WhileNextDialogRuns([](wxDialog& d) {
+        CursorControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.actual->ChangeValue("100");
+        Click(c.aceptar);
+    });
+    Command(ID_CAMBIAR_CURSOR);
+    ASSERT_EQ(LastDialogResult(), 0);
+    const std::string fromNewCursor = RecordsText(*m_link, false);
+    ASSERT_NE(fromNewCursor, fromOldCursor);
+
+    const wxString target = wxFileName(m_folder, "nuevos.dat").GetFullPath();
+    SetDefaultFile("def_retrieve", "retrieve_file", target);
+    AnswerWatch watch;
+    WhileNextDialogRuns([&watch](wxDialog& d) {
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        Click(Button(d, ID_CANCELAR));
+    });
+    Command(ID_RECUPERAR_NUEVO);
+    EXPECT_EQ(LastDialogResult(), 0);
+    EXPECT_EQ(ReadFile(target), fromNewCursor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, CursorDialog, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),

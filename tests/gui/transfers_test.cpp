@@ -24,43 +24,6 @@
 
 namespace {
 
-SelvioModel& SelvioOf(SimStation& s)
-{
-    return static_cast<SelvioStation&>(s.Protocol()).Model();
-}
-
-OrvaneModel& OrvaneOf(SimStation& s)
-{
-    return static_cast<OrvaneStation&>(s.Protocol()).Model();
-}
-
-void Decode(OutStreamInterface&& filter, const std::string& wire)
-{
-    filter.Write(wire.data(), static_cast<int>(wire.size()));
-}
-
-// The records a retrieval brings (all, or those from the cursor), as the decoders render them.
-std::string RecordsText(StationLink& link, bool all)
-{
-    return link.Server().With([&](SimStation& s) {
-        StringOutStream text;
-        if (link.Family() == EQUIPO_SELVIO) {
-            const SelvioModel& m = SelvioOf(s);
-            std::string wire = "\r" + m.header + "\r";
-            for (size_t i = all ? 0 : m.cursor; i < m.records.size(); ++i)
-                wire += EncodeSelvioRecord(m.records[i]);
-            Decode(SelvioBinToAsciiFilter(&text), wire + '\x03');
-        } else {
-            const OrvaneModel& m = OrvaneOf(s);
-            std::string wire = "\r\n" + m.header + "\r";
-            for (size_t i = all ? 0 : m.cursor; i < m.records.size(); ++i)
-                wire += EncodeOrvaneRecord(m.records[i]);
-            Decode(OrvaneBinToAsciiFilter(&text), wire + '\x04');
-        }
-        return text.text;
-    });
-}
-
 std::string DumpText(StationLink& link)
 {
     return link.Server().With([](SimStation& s) {
@@ -81,23 +44,6 @@ long Count(const std::string& text, const std::string& what)
         ++n;
     return n;
 }
-
-// Sees every answer to a transfer as it is handled, whichever window it goes to.
-class AnswerWatch : public wxEventFilter
-{
-public:
-    AnswerWatch() { wxEvtHandler::AddFilter(this); }
-    ~AnswerWatch() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        const wxEventType type = event.GetEventType();
-        if (type == wxEVT_DATALOGGER_DATA_RETRIEVED || type == wxEVT_ORVANE_MEM_DUMP_DONE ||
-            type == wxEVT_DATALOGGER_ERROR)
-            ++answers;
-        return Event_Skip;
-    }
-    int answers = 0;
-};
 
 // The text of the label that follows the one reading caption.
 wxString LabelAfter(wxWindow* dialog, const wxString& caption)

@@ -5,13 +5,21 @@
 // files read and written whole, and the dialog open now.
 
 #include "configgroup.h"
+#include "dtlgmanager/dtlgmanager.h"
 #include "guitest.h"
 #include "mainframe.h"
+#include "orvanebinparser.h"
+#include "orvanestation.h"
+#include "selviobinparser.h"
+#include "selviostation.h"
+#include "stationlink.h"
+#include "stringstreams.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 
 class TransferFrame : public MainFrame
@@ -52,6 +60,60 @@ inline void SetDefaultFile(const char* flag, const char* key, const wxString& pa
     group->Write(flag, true);
     group->Write(key, path);
 }
+
+inline SelvioModel& SelvioOf(SimStation& s)
+{
+    return static_cast<SelvioStation&>(s.Protocol()).Model();
+}
+
+inline OrvaneModel& OrvaneOf(SimStation& s)
+{
+    return static_cast<OrvaneStation&>(s.Protocol()).Model();
+}
+
+inline void Decode(OutStreamInterface&& filter, const std::string& wire)
+{
+    filter.Write(wire.data(), static_cast<int>(wire.size()));
+}
+
+// The records a retrieval brings (all, or those from the cursor), as the decoders render them.
+inline std::string RecordsText(StationLink& link, bool all)
+{
+    return link.Server().With([&](SimStation& s) {
+        StringOutStream text;
+        if (link.Family() == EQUIPO_SELVIO) {
+            const SelvioModel& m = SelvioOf(s);
+            std::string wire = "\r" + m.header + "\r";
+            for (size_t i = all ? 0 : m.cursor; i < m.records.size(); ++i)
+                wire += EncodeSelvioRecord(m.records[i]);
+            Decode(SelvioBinToAsciiFilter(&text), wire + '\x03');
+        } else {
+            const OrvaneModel& m = OrvaneOf(s);
+            std::string wire = "\r\n" + m.header + "\r";
+            for (size_t i = all ? 0 : m.cursor; i < m.records.size(); ++i)
+                wire += EncodeOrvaneRecord(m.records[i]);
+            Decode(OrvaneBinToAsciiFilter(&text), wire + '\x04');
+        }
+        return text.text;
+    });
+}
+
+// Sees every answer to a transfer as it is handled, whichever window it goes to.
+class AnswerWatch : public wxEventFilter
+{
+public:
+    AnswerWatch() { wxEvtHandler::AddFilter(this); }
+    ~AnswerWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_DATALOGGER_DATA_RETRIEVED || type == wxEVT_ORVANE_MEM_DUMP_DONE ||
+            type == wxEVT_DATALOGGER_ERROR)
+            ++answers;
+        return Event_Skip;
+    }
+    int answers = 0;
+};
 
 // A shown main window, each test in a folder of its own.
 class TransferTest : public GuiTest

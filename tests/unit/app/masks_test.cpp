@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 
 namespace {
@@ -131,6 +132,26 @@ TEST_F(MaskFiles, NamesAreShownThroughTheirMasks)
     for (const auto& c : cases)
         EXPECT_EQ(MaskedName(&config, c.name), c.shown) << c.name;
     EXPECT_EQ(config.GetPath(), "/Masks");
+}
+
+// A name the configuration refuses to hold ('!' starts a name it keeps read-only) is left out
+// quietly: no error pops up at start, and the other masks are imported.
+TEST_F(MaskFiles, ANameTheConfigurationRefusesIsLeftOutQuietly)
+{
+    Put("m.tdr", ";!Temp;&Oculta;\r\n;Temp;&Temperatura;\r\n");
+    wxStringInputStream empty("");
+    wxFileConfig config(empty);
+    config.SetPath("Masks");
+    wxLogBuffer* errors = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(errors);
+    ImportMasks(&config, m_folder);
+    const std::string logged = errors->GetBuffer().ToStdString();
+    delete wxLog::SetActiveTarget(previous);
+
+    EXPECT_EQ(logged, "");
+    EXPECT_EQ(config.Read("Temp"), "Temperatura");
+    EXPECT_EQ(config.GetNumberOfEntries(), 1u);
+    EXPECT_EQ(MaskedName(&config, "!Temp"), "!Temp");
 }
 
 TEST_F(MaskFiles, MissingFolderImportsNothing)
