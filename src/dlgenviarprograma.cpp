@@ -60,10 +60,7 @@ void DlgEnviarPrograma::OnClose(wxCloseEvent&)
 
 void DlgEnviarPrograma::OnProgramSent(wxDataloggerResponseEvent&)
 {
-    if (!m_processing)
-        return;
-    EndProcessing();
-    if (!FinishPendingClose())
+    if (TakeAnswer())
         RequestClose(RESULT_OK);
 }
 
