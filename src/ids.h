@@ -48,6 +48,7 @@ enum
     ID_ACERCA_DE = 1033,
     ID_CANCELAR = 1035,
     ID_SALIR = 1036,
+    ID_SINCRONIZAR = 1037,
     ID_ACTUALIZAR_ARBOL = 1038,
     ID_PROGRAMAR = 1039,
     ID_BUSCAR_SENSORES = 1042,
@@ -56,7 +57,7 @@ enum
     ID_DESCONECTAR_TODO = 1045,
 };
 
-// The repeating timers of the animation panel, the text sink and the traffic view.
+// The repeating timers of the animation panel, the text sink, the traffic view and the clock dialog.
 const int ID_REPEATING_TIMER = 1000;
 
 #endif

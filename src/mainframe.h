@@ -8,6 +8,7 @@
 #include "streams.h"
 
 #include <boost/shared_ptr.hpp>
+#include <wx/datetime.h>
 #include <deque>
 
 class Clock;
@@ -70,6 +71,10 @@ public:
     // prompt is cancelled).
     wxString GetGsmPhoneNumber();
 
+    // The PC's clock as the clock dialog shows and sends it. Window tests stand in a clock of
+    // their own, to set a station's clock next to a change of summer time.
+    virtual wxDateTime PcNow();
+
     void SetConnectionState(int state);
     void ChangeConnectionState(int state);
     void BuildToolbar(int state);
@@ -107,6 +112,9 @@ protected:
     void OnConexionTcpIp(wxCommandEvent& event) override;
     void OnConexionGprs(wxCommandEvent& event) override;
     void OnDesconectar(wxCommandEvent& event) override;
+    void OnVerSensores(wxCommandEvent& event) override;
+    void OnFechaYHora(wxCommandEvent& event) override;
+    void OnCambiarCursor(wxCommandEvent& event) override;
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;

@@ -40,6 +40,12 @@ bool ReadBytes(const wxString& path, std::string* bytes)
     }
 }
 
+// A key the configuration can hold as it is: '/' would name another setting.
+template <class Text> bool UsableKey(const Text& key)
+{
+    return !key.empty() && key.find('/') == Text::npos;
+}
+
 } // namespace
 
 bool ParseMaskLine(const std::string& line, std::string* key, std::string* value)
@@ -52,7 +58,14 @@ bool ParseMaskLine(const std::string& line, std::string* key, std::string* value
     const std::string::size_type split = line.find(";&");
     *key = WithoutSemicolons(line.substr(0, split));
     *value = WithoutSemicolons(line.substr(split + 2));
-    return !key->empty() && key->find('/') == std::string::npos;
+    return UsableKey(*key);
+}
+
+wxString MaskedName(wxConfigBase* config, const wxString& name)
+{
+    if (!UsableKey(name) || !(config->HasEntry(name) || config->HasGroup(name)))
+        return name;
+    return config->Read(name, wxString());
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

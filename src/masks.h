@@ -15,6 +15,11 @@ bool ParseMaskLine(const std::string& line, std::string* key, std::string* value
 // The lines of a text, ended by CR LF, LF or CR.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// The name shown for a datalogger input: the mask of that name in the current group of config
+// (empty when the group only has a subgroup of that name), else the name as it is. Names come
+// through the same Windows-1252 conversion as the imported keys.
+wxString MaskedName(wxConfigBase* config, const wxString& name);
+
 // Writes the masks of every regular file "*.tdr" in folder, in name order, into the current
 // group of config; later lines replace earlier ones with the same key.
 void ImportMasks(wxConfigBase* config, const wxString& folder);

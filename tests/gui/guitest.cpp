@@ -48,6 +48,7 @@ struct Answer
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
+int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
 
 long long Now()
@@ -111,7 +112,12 @@ protected:
         }
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<wxFileDialog*>(dialog) && !dynamic_cast<wxMessageDialogBase*>(dialog) &&
+            !dynamic_cast<wxTextEntryDialog*>(dialog))
+            g_lastDialogResult = dialog->GetReturnCode();
+    }
 };
 
 wxEventLoopBase* g_testLoop = nullptr;
@@ -179,6 +185,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
             !g_dialogActs.empty())
             ADD_FAILURE() << "a dialog the test expected was never opened";
         g_dialogActs.clear();
+        g_lastDialogResult = -1;
         g_lastFileDialog = FileDialogSeen();
         g_fileAnswers.clear();
         g_messageAnswers.clear();
@@ -253,6 +260,11 @@ FileDialogSeen LastFileDialog()
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+int LastDialogResult()
+{
+    return g_lastDialogResult;
 }
 
 namespace {

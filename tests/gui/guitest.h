@@ -37,6 +37,9 @@ FileDialogSeen LastFileDialog();
 // end the dialog (a click on one of its buttons).
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
 
+// The code with which the last of the program's own dialogs ended its modal run; -1 before any.
+int LastDialogResult();
+
 // What window shows on the screen now, after pending drawing.
 wxImage GrabWindow(wxWindow* window);
 

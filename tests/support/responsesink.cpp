@@ -56,12 +56,12 @@ std::string TypeName(wxEventType type)
     return "type " + std::to_string(type);
 }
 
-// Each value by its own type: a date as d/m/Y H:M:S, a string array as [a|b].
+// Each value by its own type: a date as the station clock's d/m/Y H:M:S, a string array as [a|b].
 std::string ValueText(const wxDataloggerResponseEvent& e, int i)
 {
     const wxString type = e.GetValueType(i);
     if (type == "datetime")
-        return Utf8(e.GetDateTime(i).Format("%d/%m/%Y %H:%M:%S"));
+        return Utf8(e.GetDateTime(i).Format("%d/%m/%Y %H:%M:%S", wxDateTime::UTC));
     if (type == "arrstring") {
         std::string text;
         for (const wxString& s : e.GetArrayString())

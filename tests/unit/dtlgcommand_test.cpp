@@ -1,10 +1,10 @@
 #include "dtlgmanager/dtlgmanager.h"
 #include "fakedatalogger.h"
+#include "localzone.h"
 #include "responsesink.h"
 #include "stringstreams.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -56,37 +56,11 @@ protected:
     }
 };
 
-// Sets the local time zone for one test; a rule string, so no time-zone files are needed.
-class LocalZone
-{
-public:
-    explicit LocalZone(const char* rule)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv("TZ", rule, 1);
-        tzset();
-    }
-    ~LocalZone()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    std::string m_old;
-};
-
 const Row kReadClock{[](OrvaneManager& m, Handover&) { return m.GetDateTime(); }, "GetDateTime()", "", ""};
 
 const std::vector<Row>& GenericRows()
 {
-    const wxDateTime when(1, wxDateTime::Jan, 2025, 13, 5, 9);
+    const wxDateTime when = WallClockToDateTime({1, 1, 2025, 13, 5, 9});
     static const std::vector<Row> rows = {
         {[](OrvaneManager& m, Handover&) { return m.Disconnect(); }, "Disconnect()", "DISCONNECTED", ""},
         {[](OrvaneManager& m, Handover&) { return m.GetInputValue(3); }, "GetInputValue(3)", "INPUT_VALUE 21.5",
@@ -213,8 +187,7 @@ TEST_F(CommandMapping, OrvaneRequestsOnAnotherDriverAnswerError)
 
 TEST_F(CommandMapping, AClockReadingThatIsNoDateAnswersError)
 {
-    // Central European time: summer time starts on 31/03/2024 at 02:00 and ends on 27/10/2024.
-    LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    LocalZone zone(kCentralEurope);
     const struct { int clock[6]; const char* answer; } cases[] = {
         {{29, 2, 2024, 0, 0, 0}, "DATE_TIME 29/02/2024 00:00:00"},
         {{31, 12, 1999, 23, 59, 59}, "DATE_TIME 31/12/1999 23:59:59"},
@@ -227,8 +200,9 @@ TEST_F(CommandMapping, AClockReadingThatIsNoDateAnswersError)
         {{1, 1, 2024, 24, 0, 0}, "ERROR"},
         {{1, 1, 2024, 12, 60, 0}, "ERROR"},
         {{1, 1, 2024, 12, 0, -1}, "ERROR"},
-        // The hour the local clock skips is no local time; the repeated one is.
-        {{31, 3, 2024, 2, 30, 0}, "ERROR"},
+        // The station keeps no summer time: the hour the PC skips and the one it repeats are
+        // the station's readings as they came.
+        {{31, 3, 2024, 2, 30, 0}, "DATE_TIME 31/03/2024 02:30:00"},
         {{31, 3, 2024, 3, 0, 0}, "DATE_TIME 31/03/2024 03:00:00"},
         {{27, 10, 2024, 2, 30, 0}, "DATE_TIME 27/10/2024 02:30:00"},
     };
@@ -236,6 +210,27 @@ TEST_F(CommandMapping, AClockReadingThatIsNoDateAnswersError)
         std::string calls;
         auto setup = [&](FakeOrvane& d) { std::copy(c.clock, c.clock + 6, d.clock); };
         EXPECT_EQ(Run(kReadClock, setup, &calls), c.answer) << c.clock[0] << "/" << c.clock[1] << "/" << c.clock[2];
+    }
+}
+
+TEST_F(CommandMapping, SettingTheClockHandsTheDriverTheFieldsAsTheyAreInAnyZone)
+{
+    LocalZone zone(kCentralEurope);
+    const WallClock cases[] = {
+        {31, 3, 2024, 2, 30, 0},   // skipped by the PC
+        {27, 10, 2024, 2, 30, 0},  // repeated by the PC
+        {31, 12, 2024, 23, 59, 59},
+        {1, 1, 2025, 0, 0, 0},
+    };
+    for (const WallClock& c : cases) {
+        const wxDateTime when = WallClockToDateTime(c);
+        Row set{[when](OrvaneManager& m, Handover&) { return m.SetDateTime(when); }, "", "", ""};
+        std::string calls;
+        EXPECT_EQ(Run(set, [](FakeOrvane&) {}, &calls), "DONE");
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "SetDateTime(%d,%d,%d,%d,%d,%d)", c.day, c.month, c.year, c.hour,
+                      c.minute, c.second);
+        EXPECT_EQ(calls, expected);
     }
 }
 

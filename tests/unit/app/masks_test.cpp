@@ -1,5 +1,7 @@
 #include "masks.h"
 
+#include "cp1252.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -92,6 +94,33 @@ TEST_F(MaskFiles, ImportsEveryTdrFileInNameOrder)
     EXPECT_FALSE(config.HasEntry("BOM"));
     EXPECT_FALSE(config.HasEntry("X1"));
     EXPECT_EQ(config.GetNumberOfEntries(), 4u);
+}
+
+// Names reach the lookup through the same Windows-1252 conversion as the imported keys.
+TEST_F(MaskFiles, NamesAreShownThroughTheirMasks)
+{
+    Put("m.tdr", ";Precipitaci\xF3n;&Lluvia;\r\n;Temp;&Temperatura \xB0" "C;\r\n;Vacia;&;\r\n");
+    wxStringInputStream empty("");
+    wxFileConfig config(empty);
+    config.SetPath("Masks");
+    ImportMasks(&config, m_folder);
+    config.Write("Grupo/Dentro", "x");
+
+    const struct
+    {
+        wxString name, shown;
+    } cases[] = {
+        {Cp1252ToWx("Precipitaci\xF3n"), "Lluvia"},
+        {"Temp", Cp1252ToWx("Temperatura \xB0" "C")},
+        {"Vacia", ""},
+        {"Grupo", ""}, // only a subgroup of that name
+        {"Humedad", "Humedad"},
+        {"Grupo/Dentro", "Grupo/Dentro"}, // never a path into another group
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskedName(&config, c.name), c.shown) << c.name;
+    EXPECT_EQ(config.GetPath(), "/Masks");
 }
 
 TEST_F(MaskFiles, MissingFolderImportsNothing)

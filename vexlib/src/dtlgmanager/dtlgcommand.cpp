@@ -4,6 +4,7 @@
 #include "dataloggerinterface.h"
 #include "dtlgmanager/dtlgevents.h"
 #include "dtlgmanager/dtlgmanager.h"
+#include "dtlgmanager/wallclock.h"
 
 #include <string>
 
@@ -15,24 +16,6 @@ wxArrayString ToArray(const std::vector<std::string>& texts)
     for (const std::string& t : texts)
         all.Add(Cp1252ToWx(t));
     return all;
-}
-
-// The datalogger counts months from 1. A reading that is no date (month 13, 31 February,
-// 25:00) is refused rather than turned into another date or an invalid one.
-bool ClockToDateTime(int day, int month, int year, int hour, int minute, int second, wxDateTime* out)
-{
-    if (month < 1 || month > 12 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
-        return false;
-    const wxDateTime::Month m = static_cast<wxDateTime::Month>(month - 1);
-    if (day < 1 || day > wxDateTime::GetNumberOfDays(m, year))
-        return false;
-    out->Set(static_cast<wxDateTime::wxDateTime_t>(day), m, year,
-             static_cast<wxDateTime::wxDateTime_t>(hour), static_cast<wxDateTime::wxDateTime_t>(minute),
-             static_cast<wxDateTime::wxDateTime_t>(second));
-    // A station that keeps winter time can read an hour that the local clock skips in spring;
-    // the toolkit would move it an hour on.
-    return out->IsValid() && out->GetHour() == hour && out->GetDay() == day;
 }
 
 } // namespace
@@ -117,10 +100,13 @@ std::unique_ptr<wxEvent> DataloggerCommand::Execute()
         return NewResponse(wxEVT_DATALOGGER_PROGRAM_STATUS, {wxVariant(static_cast<long>(status))});
     }
     case CMD_GET_DATE_TIME: {
-        int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-        wxDateTime when;
-        if (!d->GetDateTime(&day, &month, &year, &hour, &minute, &second) ||
-            !ClockToDateTime(day, month, year, hour, minute, second, &when))
+        // A reading that is no date (month 13, 31 February, 25:00) is refused rather than
+        // turned into another date.
+        WallClock c;
+        if (!d->GetDateTime(&c.day, &c.month, &c.year, &c.hour, &c.minute, &c.second))
+            return NewError();
+        const wxDateTime when = WallClockToDateTime(c);
+        if (!when.IsValid())
             return NewError();
         return NewResponse(wxEVT_DATALOGGER_DATE_TIME, {wxVariant(when)});
     }
@@ -128,8 +114,8 @@ std::unique_ptr<wxEvent> DataloggerCommand::Execute()
         const wxDateTime when = GetDateTime(0);
         if (!when.IsValid())
             return NewError();
-        const wxDateTime::Tm tm = when.GetTm(wxDateTime::Local);
-        return NewResult(d->SetDateTime(tm.mday, tm.mon + 1, tm.year, tm.hour, tm.min, tm.sec),
+        const WallClock c = DateTimeToWallClock(when);
+        return NewResult(d->SetDateTime(c.day, c.month, c.year, c.hour, c.minute, c.second),
                          wxEVT_DATALOGGER_DONE);
     }
     case CMD_RETRIEVE_DATA:

@@ -5,6 +5,7 @@
 #include "dtlgmanager/dtlgevents.h"
 #include "dtlgmanager/orvanecommand.h"
 #include "dtlgmanager/orvaneevents.h"
+#include "dtlgmanager/wallclock.h"
 
 #include <condition_variable>
 #include <deque>
@@ -68,6 +69,7 @@ public:
     bool GetInputNames(wxEvtHandler* handler = nullptr);
     bool GetInputUnits(wxEvtHandler* handler = nullptr);
     bool GetProgramStatus(wxEvtHandler* handler = nullptr);
+    // The station's clock both ways as a WallClock value (dtlgmanager/wallclock.h).
     bool GetDateTime(wxEvtHandler* handler = nullptr);
     bool SetDateTime(const wxDateTime& when, wxEvtHandler* handler = nullptr);
     bool RetrieveData(OutStreamInterface* out, bool all, wxEvtHandler* handler = nullptr);

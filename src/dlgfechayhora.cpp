@@ -1,0 +1,176 @@
+#include "dlgfechayhora.h"
+
+#include "dtlgmanager/dtlgmanager.h"
+#include "ids.h"
+#include "mainframe.h"
+#include "typedentries.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+wxBEGIN_EVENT_TABLE(DlgFechaYHora, DlgFechaYHoraGui)
+    EVT_SHOW(DlgFechaYHora::OnShow)
+    EVT_CLOSE(DlgFechaYHora::OnClose)
+    EVT_BUTTON(ID_ACEPTAR, DlgFechaYHora::OnAceptar)
+    EVT_BUTTON(ID_CANCELAR, DlgFechaYHora::OnCancelar)
+    EVT_TIMER(ID_REPEATING_TIMER, DlgFechaYHora::OnTimer)
+    EVT_BUTTON(ID_SINCRONIZAR, DlgFechaYHora::OnSincronizar)
+    EVT_DATALOGGER_ERROR(wxID_ANY, DlgFechaYHora::OnDataloggerError)
+    EVT_DATALOGGER_DONE(wxID_ANY, DlgFechaYHora::OnDataloggerDone)
+    EVT_DATALOGGER_DATE_TIME(wxID_ANY, DlgFechaYHora::OnDateTime)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The day of the calendar as the date pickers hold it: noon, which every local day has.
+wxDateTime PickerDate(const WallClock& c)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(c.day), static_cast<wxDateTime::Month>(c.month - 1),
+                      c.year, 12);
+}
+
+} // namespace
+
+DlgFechaYHora::DlgFechaYHora(MainFrame* parent, wxWindowID id, DataloggerManager* manager,
+                             const wxPoint& pos, const wxSize& size)
+    : DlgFechaYHoraGui(parent, id, "Fecha y Hora", pos, size, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_frame(parent), m_timer(this, ID_REPEATING_TIMER), m_manager(manager),
+      m_prevHandler(manager->GetHandler()), m_setEndsDialog(false)
+{
+    m_manager->SetHandler(this);
+    UpdateClocks();
+    m_timer.Start(1000, wxTIMER_CONTINUOUS);
+    m_sincronizarUtc->SetValue(true);
+    m_activarRefresco->SetValue(true);
+    Fit();
+    CentreOnScreen(wxBOTH);
+}
+
+void DlgFechaYHora::Finish(int code)
+{
+    m_manager->SetHandler(m_prevHandler);
+    EndModalRun(this, code);
+}
+
+void DlgFechaYHora::OnBeginProcessing()
+{
+    m_sincronizar->Enable(false);
+    m_aceptar->Enable(false);
+}
+
+void DlgFechaYHora::OnEndProcessing()
+{
+    m_sincronizar->Enable(true);
+    m_aceptar->Enable(true);
+}
+
+void DlgFechaYHora::UpdateClocks()
+{
+    const wxDateTime now = m_frame->PcNow();
+    m_fechaActual->SetValue(now);
+    m_horaActual->ChangeValue(now.Format("%H:%M:%S"));
+
+    // Nothing to run on before the first reading.
+    if (!m_fechaHoraEquipo.IsValid())
+        return;
+    m_fechaHoraEquipo += wxTimeSpan::Second();
+    if (!m_activarRefresco->IsChecked())
+        return;
+    m_fechaEquipo->SetValue(PickerDate(DateTimeToWallClock(m_fechaHoraEquipo)));
+    // A time being typed is not overwritten.
+    if (FindFocus() != m_horaEquipo)
+        m_horaEquipo->ChangeValue(m_fechaHoraEquipo.Format("%H:%M:%S", wxDateTime::UTC));
+}
+
+void DlgFechaYHora::ReadDateTime()
+{
+    if (m_manager->GetDateTime())
+        BeginProcessing();
+    else
+        RequestClose(RESULT_ERROR);
+}
+
+void DlgFechaYHora::SendDateTime(const wxDateTime& when, bool endsDialog)
+{
+    m_setEndsDialog = endsDialog;
+    if (m_manager->SetDateTime(when))
+        BeginProcessing();
+    else
+        RequestClose(RESULT_ERROR);
+}
+
+void DlgFechaYHora::OnShow(wxShowEvent& event)
+{
+    if (event.IsShown())
+        ReadDateTime();
+}
+
+void DlgFechaYHora::OnClose(wxCloseEvent&)
+{
+    RequestClose(RESULT_CANCELLED);
+}
+
+void DlgFechaYHora::OnCancelar(wxCommandEvent&)
+{
+    RequestClose(RESULT_CANCELLED);
+}
+
+void DlgFechaYHora::OnTimer(wxTimerEvent&)
+{
+    UpdateClocks();
+}
+
+void DlgFechaYHora::OnSincronizar(wxCommandEvent&)
+{
+    // The PC's wall clock, or UTC's, field by field: converting the instant instead would be an
+    // hour out next to a change of summer time.
+    const wxDateTime now = m_frame->PcNow();
+    const bool utc = m_sincronizarUtc->IsChecked();
+    SendDateTime(WallClockToDateTime(DateTimeToWallClock(now, utc ? wxDateTime::UTC : wxDateTime::Local)), false);
+}
+
+void DlgFechaYHora::OnAceptar(wxCommandEvent&)
+{
+    int hour = 0, minute = 0, second = 0;
+    const wxDateTime date = m_fechaEquipo->GetValue();
+    if (!ParseTimeOfDay(m_horaEquipo->GetValue(), &hour, &minute, &second) || !date.IsValid()) {
+        wxMessageBox("Hora no valida", "Error", wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    // The date from the picker, the time of day from the text.
+    WallClock c = DateTimeToWallClock(date, wxDateTime::Local);
+    c.hour = hour;
+    c.minute = minute;
+    c.second = second;
+    SendDateTime(WallClockToDateTime(c), true);
+}
+
+void DlgFechaYHora::OnDataloggerError(wxDataloggerResponseEvent&)
+{
+    EndProcessing();
+    if (!FinishPendingClose())
+        RequestClose(RESULT_ERROR);
+}
+
+void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)
+{
+    EndProcessing();
+    if (FinishPendingClose())
+        return;
+    if (m_setEndsDialog)
+        RequestClose(RESULT_OK);
+    else
+        ReadDateTime();
+}
+
+void DlgFechaYHora::OnDateTime(wxDataloggerResponseEvent& event)
+{
+    EndProcessing();
+    if (FinishPendingClose())
+        return;
+    m_fechaHoraEquipo = event.GetDateTime(0);
+    UpdateClocks();
+}

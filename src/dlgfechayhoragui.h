@@ -1,0 +1,30 @@
+#ifndef TARVELA_DLGFECHAYHORAGUI_H
+#define TARVELA_DLGFECHAYHORAGUI_H
+
+#include <wx/dialog.h>
+
+class wxButton;
+class wxCheckBox;
+class wxDatePickerCtrl;
+class wxTextCtrl;
+
+// Layout of the clock dialog: the PC clock beside the station clock.
+class DlgFechaYHoraGui : public wxDialog
+{
+public:
+    DlgFechaYHoraGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style);
+
+protected:
+    wxDatePickerCtrl* m_fechaActual;
+    wxTextCtrl* m_horaActual;
+    wxDatePickerCtrl* m_fechaEquipo;
+    wxTextCtrl* m_horaEquipo;
+    wxCheckBox* m_activarRefresco;
+    wxButton* m_sincronizar;
+    wxCheckBox* m_sincronizarUtc;
+    wxButton* m_aceptar;
+    wxButton* m_cancelar;
+};
+
+#endif

@@ -1,0 +1,21 @@
+#include "dlgverentradasgui.h"
+
+#include "ids.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+
+DlgVerEntradasGui::DlgVerEntradasGui(wxWindow* parent, wxWindowID id, const wxString& title,
+                                     const wxPoint& pos, const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style)
+{
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    m_lista = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    sizer->Add(m_lista, 1, wxALL | wxEXPAND, 5);
+    sizer->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, 5);
+    sizer->Add(new wxButton(this, ID_SALIR, "&Salir"), 0, wxALL | wxALIGN_RIGHT, 5);
+    SetSizer(sizer);
+    Layout();
+}

@@ -1,0 +1,283 @@
+#include "ids.h"
+#include "localzone.h"
+#include "stationdialogs.h"
+
+#include <cstdio>
+
+namespace {
+
+struct ClockControls
+{
+    explicit ClockControls(wxDialog& d)
+        : pcDate(NthControl<wxDatePickerCtrl>(&d, 0)), pcTime(NthControl<wxTextCtrl>(&d, 0)),
+          date(NthControl<wxDatePickerCtrl>(&d, 1)), time(NthControl<wxTextCtrl>(&d, 1)),
+          refresh(CheckBoxLabelled(&d, "Activar refresco")), utc(CheckBoxLabelled(&d, "Sincronizar con hora UTC")),
+          sync(Button(d, ID_SINCRONIZAR)), aceptar(Button(d, ID_ACEPTAR)), cancelar(Button(d, ID_CANCELAR))
+    {
+    }
+
+    // Until the station's clock has been read and shown.
+    bool WaitForReading() { return WaitFor([this] { return !time->GetValue().empty(); }); }
+
+    wxString Date() const { return date->GetValue().Format("%d/%m/%Y"); }
+
+    wxDatePickerCtrl* pcDate;
+    wxTextCtrl* pcTime;
+    wxDatePickerCtrl* date;
+    wxTextCtrl* time;
+    wxCheckBox* refresh;
+    wxCheckBox* utc;
+    wxWindow* sync;
+    wxWindow* aceptar;
+    wxWindow* cancelar;
+};
+
+class ClockDialog : public StationDialogTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetStationClock(const CivilTime& t)
+    {
+        WithModel([&t](auto& m, SimStation& s) { m.clock.Set(t, s.Now()); });
+    }
+    CivilTime StationClock()
+    {
+        return WithModel([](auto& m, SimStation& s) { return m.clock.Get(s.Now()); });
+    }
+};
+
+TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    SetStationClock({2024, 3, 5, 9, 5, 0});
+    WhileNextDialogRuns([this](wxDialog& d) {
+        ClockControls c(d);
+        EXPECT_EQ(d.GetTitle(), "Fecha y Hora");
+        EXPECT_TRUE(c.refresh->IsChecked());
+        EXPECT_TRUE(c.utc->IsChecked());
+        EXPECT_FALSE(c.pcDate->IsEnabled());
+        EXPECT_FALSE(c.pcTime->IsEnabled());
+        EXPECT_EQ(c.sync->GetToolTipText(), "Modifica la fecha y la hora si hay un desfase mayor de 5 segundos");
+        ASSERT_TRUE(c.WaitForReading());
+        EXPECT_EQ(c.Date(), "05/03/2024");
+        const wxString shown = c.time->GetValue();
+        EXPECT_TRUE(shown.StartsWith("09:05:0")) << shown;
+        SaveScreenshot(&d, wxString("clock-") + (GetParam() == EQUIPO_SELVIO ? "selvio" : "orvane"));
+        EXPECT_TRUE(WaitFor([&] { return c.time->GetValue() != shown; }, 2500));
+
+        // Without the refresh the station's fields stand still; the PC's go on.
+        c.refresh->SetValue(false);
+        const wxString frozen = c.time->GetValue(), pc = c.pcTime->GetValue();
+        EXPECT_TRUE(WaitFor([&] { return c.pcTime->GetValue() != pc; }, 2500));
+        EXPECT_EQ(c.time->GetValue(), frozen);
+        Click(c.cancelar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 2);
+    EXPECT_FALSE(Logged("Fecha modificada"));
+    EXPECT_EQ(Heard("DATE ").size(), 0u);
+}
+
+// A time being typed is left alone by the refresh; the date picker is not.
+TEST_P(ClockDialog, TheRefreshLeavesATimeBeingTypedAlone)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    SetStationClock({2024, 3, 5, 9, 5, 0});
+    WhileNextDialogRuns([](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.time->SetFocus();
+        if (!WaitFor([&] { return wxWindow::FindFocus() == c.time; }, 1000)) {
+            Click(c.cancelar);
+            GTEST_SKIP() << "this display gives no window the focus";
+        }
+        c.time->ChangeValue("07:05:00");
+        c.date->SetValue(wxDateTime(10, wxDateTime::Jun, 2024, 12));
+        EXPECT_TRUE(WaitFor([&] { return c.Date() == "05/03/2024"; }, 2500)) << c.Date();
+        EXPECT_EQ(c.time->GetValue(), "07:05:00");
+        Click(c.aceptar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 0);
+    EXPECT_EQ(Heard("DATE "), std::vector<std::string>{"DATE 5/3/2024"});
+    EXPECT_EQ(Heard("TIME "), std::vector<std::string>{"TIME 7:5:0"});
+}
+
+TEST_P(ClockDialog, SetsTheStationClockToATypedTimeOnThePickedDay)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    WhileNextDialogRuns([](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.refresh->SetValue(false);
+        c.date->SetValue(wxDateTime(10, wxDateTime::Jun, 2024, 12));
+        c.time->ChangeValue("07:05:00");
+        Click(c.aceptar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 0);
+    EXPECT_TRUE(Logged("Fecha modificada"));
+    EXPECT_EQ(Heard("DATE "), std::vector<std::string>{"DATE 10/6/2024"});
+    EXPECT_EQ(Heard("TIME "), std::vector<std::string>{"TIME 7:5:0"});
+    const CivilTime held = StationClock();
+    EXPECT_EQ(std::vector<int>({held.day, held.month, held.year, held.hour, held.minute}),
+              std::vector<int>({10, 6, 2024, 7, 5}));
+    EXPECT_LE(held.second, 3);
+}
+
+TEST_P(ClockDialog, RefusesATypedTextThatIsNoWholeTime)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    WhileNextDialogRuns([](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.refresh->SetValue(false);
+        for (const char* text : {"24:00:00", "07:60:00", "07:05", "ab:cd:ef", "07:05:00x", "07:05:00 ", ""}) {
+            AnswerNextMessageDialog(wxID_OK);
+            c.time->ChangeValue(text);
+            Click(c.aceptar);
+            EXPECT_TRUE(d.IsModal()) << text;
+            EXPECT_TRUE(c.aceptar->IsEnabled()) << text;
+        }
+        Click(c.cancelar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 2);
+    EXPECT_EQ(Heard("TIME ").size(), 0u);
+    EXPECT_EQ(Heard("DATE ").size(), 0u);
+}
+
+// The station gets the PC's wall clock, or UTC's, on both sides of each change of summer time,
+// and shows its new time once it has been read back.
+TEST_P(ClockDialog, SynchronisesWithThePcClockAcrossSummerTime)
+{
+    LocalZone zone(kCentralEurope);
+    ASSERT_TRUE(Connect(GetParam()));
+    struct Case
+    {
+        WallClock utcNow;
+        bool utc;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {{31, 3, 2024, 0, 59, 59}, false, "DATE 31/3/2024", "TIME 1:59:59"},
+        {{31, 3, 2024, 0, 59, 59}, true, "DATE 31/3/2024", "TIME 0:59:59"},
+        {{31, 3, 2024, 1, 0, 0}, false, "DATE 31/3/2024", "TIME 3:0:0"},
+        {{31, 3, 2024, 1, 0, 0}, true, "DATE 31/3/2024", "TIME 1:0:0"},
+        {{30, 3, 2024, 23, 30, 0}, false, "DATE 31/3/2024", "TIME 0:30:0"},
+        {{30, 3, 2024, 23, 30, 0}, true, "DATE 30/3/2024", "TIME 23:30:0"},
+        // The hour the PC repeats in autumn, first in summer time and then in winter time.
+        {{27, 10, 2024, 0, 30, 0}, false, "DATE 27/10/2024", "TIME 2:30:0"},
+        {{27, 10, 2024, 0, 30, 0}, true, "DATE 27/10/2024", "TIME 0:30:0"},
+        {{27, 10, 2024, 1, 30, 0}, false, "DATE 27/10/2024", "TIME 2:30:0"},
+        {{27, 10, 2024, 1, 30, 0}, true, "DATE 27/10/2024", "TIME 1:30:0"},
+        {{27, 10, 2024, 2, 0, 0}, false, "DATE 27/10/2024", "TIME 3:0:0"},
+        {{27, 10, 2024, 2, 0, 0}, true, "DATE 27/10/2024", "TIME 2:0:0"},
+    };
+    WhileNextDialogRuns([&](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        m_frame->m_pcNow = WallClockToDateTime({31, 3, 2024, 1, 0, 0});
+        EXPECT_TRUE(WaitFor([&] { return c.pcTime->GetValue() == "03:00:00"; }, 2500)) << c.pcTime->GetValue();
+        size_t sets = 0;
+        for (const Case& k : cases) {
+            const std::string what = std::string(k.time) + (k.utc ? " UTC" : " local");
+            m_frame->m_pcNow = WallClockToDateTime(k.utcNow);
+            c.utc->SetValue(k.utc);
+            Click(c.sync);
+            ++sets;
+            ASSERT_TRUE(WaitFor([&] { return Heard("TIME ").size() == sets && c.sync->IsEnabled(); })) << what;
+            EXPECT_EQ(Heard("DATE ").back(), k.date) << what;
+            EXPECT_EQ(Heard("TIME ").back(), k.time) << what;
+            // Read back: the dialog stays open and shows the station's new time.
+            EXPECT_TRUE(d.IsModal());
+            int h = 0, m = 0, s = 0, sh = 0, sm = 0, ss = 0;
+            ASSERT_EQ(sscanf(k.time, "TIME %d:%d:%d", &h, &m, &s), 3);
+            const wxString shown = c.time->GetValue();
+            ASSERT_EQ(sscanf(shown.utf8_str(), "%d:%d:%d", &sh, &sm, &ss), 3) << shown;
+            const int ahead = ((sh - h) * 3600 + (sm - m) * 60 + (ss - s) + 86400) % 86400;
+            EXPECT_LE(ahead, 5) << what << ": " << shown;
+        }
+        Click(c.cancelar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 2);
+}
+
+// A station keeps no summer time: a clock in the hour the PC skips is shown and set as it is.
+TEST_P(ClockDialog, ShowsAndSetsAStationClockInTheHourThePcSkips)
+{
+    LocalZone zone(kCentralEurope);
+    ASSERT_TRUE(Connect(GetParam()));
+    SetStationClock({2024, 3, 31, 2, 30, 0});
+    WhileNextDialogRuns([](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        EXPECT_EQ(c.Date(), "31/03/2024");
+        EXPECT_TRUE(c.time->GetValue().StartsWith("02:30:0")) << c.time->GetValue();
+        c.refresh->SetValue(false);
+        c.time->ChangeValue("02:45:00");
+        Click(c.aceptar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 0);
+    EXPECT_EQ(Heard("DATE "), std::vector<std::string>{"DATE 31/3/2024"});
+    EXPECT_EQ(Heard("TIME "), std::vector<std::string>{"TIME 2:45:0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ClockDialog, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
+                         FamilyName);
+
+using ClockDialogFailures = StationDialogTest;
+
+// "&Aceptar" whose set fails (the link drops) ends with an error, or with the cancel pressed
+// meanwhile, and the window never reports the clock as changed.
+TEST_F(ClockDialogFailures, AcceptAnsweredWithAnErrorEndsWithoutChangingAnything)
+{
+    for (const bool cancelMeanwhile : {false, true}) {
+        ASSERT_TRUE(Connect(EQUIPO_ORVANE));
+        WhileNextDialogRuns([&](wxDialog& d) {
+            ClockControls c(d);
+            ASSERT_TRUE(c.WaitForReading());
+            m_link->Server().With([](SimStation& s) { s.Faults().dropAfter = s.Sent(); });
+            c.refresh->SetValue(false);
+            c.time->ChangeValue("07:05:00");
+            Click(c.aceptar);
+            EXPECT_FALSE(c.aceptar->IsEnabled());
+            EXPECT_FALSE(c.sync->IsEnabled());
+            if (cancelMeanwhile) {
+                Click(c.cancelar);
+                EXPECT_TRUE(d.IsModal());
+            }
+        });
+        Command(ID_FECHA_HORA);
+        EXPECT_EQ(LastDialogResult(), cancelMeanwhile ? 2 : 1);
+        EXPECT_FALSE(Logged("Fecha modificada"));
+        // The window then notices the lost link.
+        EXPECT_TRUE(WaitFor([this] { return !m_frame->CheckConnection(); }));
+    }
+}
+
+TEST_F(ClockDialogFailures, RefusedRequestsEndTheDialogWithAnError)
+{
+    ASSERT_TRUE(Connect(EQUIPO_SELVIO));
+    // The set of "&Aceptar" refused.
+    WhileNextDialogRuns([this](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        m_frame->LoseWorker();
+        c.refresh->SetValue(false);
+        c.time->ChangeValue("07:05:00");
+        Click(c.aceptar);
+    });
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 1);
+
+    // The first reading refused: the dialog ends before it is used.
+    Command(ID_FECHA_HORA);
+    EXPECT_EQ(LastDialogResult(), 1);
+    EXPECT_FALSE(Logged("Fecha modificada"));
+    EXPECT_EQ(Heard("TIME ").size(), 0u);
+}
+
+} // namespace
