@@ -1,10 +1,94 @@
 #include "appconfig.h"
 
 #include "cp1252.h"
+#include "inifile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
+#include <wx/wfstream.h>
+
+namespace {
+
+// The file behind the process-wide configuration.
+struct ConfigFile
+{
+    wxString path;
+    // The text the configuration was read from, as it would write it back unchanged.
+    std::string text;
+    bool writable = false;
+};
+
+ConfigFile g_file;
+
+enum ReadResult
+{
+    READ_MISSING,
+    READ_OK,
+    READ_FAILED,
+};
+
+ReadResult ReadFile(const wxString& path, std::string* bytes)
+{
+    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? READ_MISSING : READ_FAILED;
+    struct stat st;
+    ReadResult result = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? READ_OK : READ_FAILED;
+    char buf[4096];
+    ssize_t n;
+    while (result == READ_OK && (n = read(fd, buf, sizeof buf)) != 0) {
+        if (n < 0 && errno != EINTR)
+            result = READ_FAILED;
+        else if (n > 0)
+            bytes->append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return result;
+}
+
+// The configuration is written through a new file in the same folder that replaces it.
+bool CanWrite(const wxString& path, bool exists)
+{
+    if (exists) {
+        const int fd = open(path.fn_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        close(fd);
+    }
+    std::string probe = std::string(wxFileName(path).GetPath().fn_str()) + "/.tarvela-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string Serialize(wxFileConfig* config)
+{
+    wxMemoryOutputStream out;
+    config->Save(out, Cp1252Conv());
+    std::string text(out.GetLength(), '\0');
+    out.CopyTo(&text[0], text.size());
+    return text;
+}
+
+bool WriteFile(const wxString& path, const std::string& text)
+{
+    wxLogNull quiet;
+    wxTempFileOutputStream out(path);
+    return out.IsOk() && out.WriteAll(text.data(), text.size()) && out.Commit();
+}
+
+} // namespace
 
 wxString ConfigPathBesideExecutable()
 {
@@ -12,16 +96,48 @@ wxString ConfigPathBesideExecutable()
     return wxFileName(exe.GetPath(), "tarvela.ini").GetFullPath();
 }
 
-void InstallConfig(const wxString& path)
+wxString InstallConfig(const wxString& path)
 {
-    wxFileConfig* config = new wxFileConfig(wxString(), wxString(), path, wxString(),
-                                            wxCONFIG_USE_LOCAL_FILE, Cp1252Conv());
+    wxString problems;
+    std::string bytes;
+    const ReadResult read = ReadFile(path, &bytes);
+    int dropped = 0;
+    g_file.path = path;
+    g_file.text = CleanIniText(bytes, &dropped);
+    g_file.writable = read != READ_FAILED && CanWrite(path, read == READ_OK);
+    if (read == READ_FAILED)
+        problems = L"No se pudo leer la configuración " + path +
+                   L": se usan los valores por defecto y no se guardarán los cambios.";
+    else if (!g_file.writable)
+        problems = L"No se podrá guardar la configuración en " + path + ".";
+    if (dropped > 0) {
+        if (!problems.empty())
+            problems += "\n";
+        problems += wxString::Format(L"Configuración %s: %d líneas no válidas, ignoradas.", path, dropped);
+    }
+
+    wxMemoryInputStream in(g_file.text.data(), g_file.text.size());
+    wxFileConfig* config;
+    {
+        wxLogNull quiet;
+        config = new wxFileConfig(in, Cp1252Conv());
+    }
     // A stored "$HOME" is a value, not a variable.
     config->SetExpandEnvVars(false);
     delete wxConfigBase::Set(config);
+    return problems;
 }
 
 void RemoveConfig()
 {
-    delete wxConfigBase::Set(nullptr);
+    wxFileConfig* config = dynamic_cast<wxFileConfig*>(wxConfigBase::Set(nullptr));
+    if (!config)
+        return;
+    const std::string text = Serialize(config);
+    delete config;
+    if (!g_file.writable || text == g_file.text)
+        return;
+    if (!WriteFile(g_file.path, text))
+        std::fprintf(stderr, "%s\n",
+                     (const char*)(L"No se pudo guardar la configuración en " + g_file.path).utf8_str());
 }

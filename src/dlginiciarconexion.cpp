@@ -56,8 +56,9 @@ void DlgIniciarConexion::OnDataloggerConnected(wxDataloggerResponseEvent&)
         return;
     EndProcessing();
     if (m_closePending) {
-        // The user gave up on this connection: do not leave the link open behind a failure.
-        m_manager->Disconnect();
+        // The user gave up on this connection: do not leave the link open behind a failure
+        // (released behind the window, which does not wait for it).
+        m_manager->Shutdown();
     }
     if (!FinishPendingClose())
         RequestClose(RESULT_OK);

@@ -1,6 +1,8 @@
 #ifndef TARVELA_DTLG_UTILS_H
 #define TARVELA_DTLG_UTILS_H
 
+#include "callbacktimer.h"
+
 #include <wx/debug.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -18,7 +20,7 @@ public:
         RESULT_CANCELLED = 2,
     };
 
-    DataloggerHandlerDialog() : m_callerLoop(wxEventLoopBase::GetActive()) {}
+    DataloggerHandlerDialog();
     virtual ~DataloggerHandlerDialog() {}
 
 protected:
@@ -72,25 +74,25 @@ protected:
         return !FinishPendingClose();
     }
 
-    // A first request refused in the show handler ends the dialog before its modal loop runs.
-    // Ending it then leaves the loop running for ever (GTK sets the modal flag before it shows
-    // the dialog and starts the loop after), so the end waits until the dialog's own loop is the
-    // one that runs.
-    void EndModalRun(wxDialog* dialog, int code)
-    {
-        if (dialog->IsModal() && wxEventLoopBase::GetActive() != m_callerLoop)
-            dialog->EndModal(code);
-        else if (dialog->IsShown())
-            dialog->CallAfter([this, dialog, code] { EndModalRun(dialog, code); });
-    }
+    // Ends the modal run of dialog with code once its own loop is the one running: not before
+    // that loop has started (a first request refused in the show handler) and not while
+    // another modal window opened on top of it still runs its loop. Ending it at such a moment
+    // would leave its loop running for ever.
+    void EndModalRun(wxDialog* dialog, int code);
 
     bool m_processing = false;
     bool m_closePending = false;
     int m_closeCode = 0;
 
 private:
+    bool OwnLoopRuns(wxDialog* dialog) const;
+
     // The loop the dialog was built in: the one that runs until its modal loop starts.
     wxEventLoopBase* const m_callerLoop;
+    // An end that has to wait.
+    CallbackTimer m_endLater;
+    wxDialog* m_ending = nullptr;
+    int m_endingCode = 0;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "logcomport.h"
 #include "logport.h"
 #include "logportview.h"
+#include "modalwindows.h"
 
 #include "borrar_datos.xpm"
 #include "conectar.xpm"
@@ -25,11 +26,18 @@
 #include "tarvela.xpm"
 #include "ver_entradas.xpm"
 
+#include <chrono>
 #include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 namespace {
+
+// How often an ending connection is looked at.
+const int kEndPollMs = 50;
+// Bytes drained per idle event: a station that never stops sending cannot hold the window.
+const int kDrainLimit = 4096;
 
 struct Tool
 {
@@ -68,9 +76,11 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
     : MainFrameGui(parent, id, "Tarvela", wxDefaultPosition, wxSize(500, 354),
                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       m_manager(nullptr), m_equipo(EQUIPO_ORVANE), m_logView(nullptr), m_state(0),
-      m_terminalStream(true), m_terminalFile(nullptr), m_historyIndex(0), m_requestsRunning(0)
+      m_terminalStream(true), m_terminalFile(nullptr), m_historyIndex(0),
+      m_endTimer([this] { OnEndTimer(); }), m_closing(false), m_closeAsked(false)
 {
     SetIcon(wxIcon(tarvela_xpm));
+    ModalWindows::Get(); // before the first dialog opens
 
     m_logView = new wxLogPortView(m_panelES, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxSUNKEN_BORDER);
@@ -84,13 +94,14 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
     LoadSettings();
     SetConnectionState(STATE_DISCONNECTED);
     OpenTerminal();
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 }
 
 MainFrame::~MainFrame()
 {
     // Stop a long transfer and end the worker before the files it writes into are closed.
     if (m_manager)
-        m_manager->Abort();
+        m_manager->Shutdown();
     SaveSettings();
     EndConnection();
     if (m_terminalFile)
@@ -203,29 +214,86 @@ void MainFrame::UpdateEquipo()
     m_menubar->Check(ID_EQUIPO_NV500, m_equipo == EQUIPO_ORVANE);
 }
 
-void MainFrame::Disconnect()
+void MainFrame::StopConnection()
+{
+    if (m_manager) {
+        m_manager->Shutdown();
+        if (!m_manager->FinishDisconnect(std::chrono::milliseconds(0)))
+            m_endTimer.Start(kEndPollMs);
+    }
+    ChangeConnectionState(STATE_DISCONNECTED);
+}
+
+void MainFrame::OnEndTimer()
+{
+    if (m_closeAsked) {
+        if (DialogOpen())
+            return;
+        m_closeAsked = false;
+        Close();
+        return;
+    }
+    if (m_manager && !m_manager->FinishDisconnect(std::chrono::milliseconds(0)))
+        return;
+    m_endTimer.Stop();
+    if (m_closing)
+        Destroy();
+}
+
+// A dialog of the window is open, or still there after its modal run: one of the window's
+// handlers is still running.
+bool MainFrame::DialogOpen() const
+{
+    if (ModalWindows::Get().Any())
+        return true;
+    for (const wxWindow* w : wxTopLevelWindows)
+        if (w != this)
+            return true;
+    return false;
+}
+
+void MainFrame::CloseWhenFree()
+{
+    if (DialogOpen()) {
+        m_closeAsked = true;
+        m_endTimer.Start(kEndPollMs);
+        return;
+    }
+    Close();
+}
+
+void MainFrame::OnClose(wxCloseEvent& event)
 {
     if (m_manager)
-        m_manager->Disconnect();
-    ChangeConnectionState(STATE_DISCONNECTED);
+        m_manager->Shutdown();
+    if (event.CanVeto() && m_manager && !m_manager->FinishDisconnect(std::chrono::milliseconds(0))) {
+        // The window goes at once; the program ends once the link is released.
+        event.Veto();
+        Hide();
+        m_closing = true;
+        m_endTimer.Start(kEndPollMs);
+        return;
+    }
+    m_endTimer.Stop();
+    Destroy();
 }
 
 void MainFrame::OnDesconectar(wxCommandEvent&)
 {
     Log("Desconectar Equipo", false);
-    Disconnect();
+    StopConnection();
 }
 
 void MainFrame::OnBorrarDatos(wxCommandEvent&)
 {
     if (m_manager)
-        Requested(m_manager->Erase(nullptr));
+        m_manager->Erase(nullptr);
 }
 
 void MainFrame::OnResetPrograma(wxCommandEvent&)
 {
     if (m_manager)
-        Requested(m_manager->Reset(nullptr));
+        m_manager->Reset(nullptr);
 }
 
 void MainFrame::OnRecuperarInforme(wxCommandEvent&)
@@ -249,7 +317,7 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
         return;
     }
     // A refused request leaves the stream with us.
-    if (!Requested(orvane->DebugReport(report, nullptr)))
+    if (!orvane->DebugReport(report, nullptr))
         report->Release();
 }
 
@@ -277,59 +345,39 @@ void MainFrame::OnAcercaDe(wxCommandEvent&)
     dialog.ShowModal();
 }
 
-bool MainFrame::Requested(bool accepted)
-{
-    if (accepted)
-        ++m_requestsRunning;
-    return accepted;
-}
-
-void MainFrame::Answered()
-{
-    if (m_requestsRunning > 0)
-        --m_requestsRunning;
-}
-
-// The worker may have taken a request after it posted the idle event: one of the frame's own,
-// or one of a modal dialog (which either holds the sink or names itself as the handler).
-bool MainFrame::PortInUse() const
-{
-    if (m_requestsRunning > 0)
-        return true;
-    for (const wxWindow* w : wxTopLevelWindows) {
-        const wxDialog* dialog = dynamic_cast<const wxDialog*>(w);
-        if (dialog && dialog->IsModal())
-            return true;
-    }
-    return false;
-}
-
 void MainFrame::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    Answered();
     Log("Error\n", true);
 }
 
 void MainFrame::OnDataloggerDone(wxDataloggerResponseEvent&)
 {
-    Answered();
     Log("Ok\n", false);
+}
+
+// The bytes are dropped here: the logging port has recorded them for the traffic view.
+int MainFrame::DrainPort()
+{
+    char buf[8];
+    int n;
+    int total = 0;
+    do {
+        n = m_logPort->Read(buf, sizeof buf);
+        total += n > 0 ? n : 0;
+    } while (n > 0 && total < kDrainLimit);
+    return n;
 }
 
 void MainFrame::OnDataloggerIdle(wxDataloggerResponseEvent&)
 {
-    // An idle event queued before a disconnect, or before a request that the worker is now
-    // running, must not touch the port.
-    if (!m_logPort || m_state != STATE_CONNECTED || PortInUse())
+    // The manager lets the drain run only between requests, whichever window made them; an
+    // idle event queued before a request or a disconnect finds it busy or ended.
+    int last = 0;
+    if (!m_logPort || !m_manager || !m_manager->WhileIdle([&] { last = DrainPort(); }))
         return;
-    char buf[8];
-    int n;
-    do {
-        n = m_logPort->Read(buf, sizeof buf);
-    } while (n > 0);
-    if (n == -1) {
+    if (last == -1) {
         Log(L"Error en recepción de datos.", true);
         Log("Desconectando equipo...", false);
-        Disconnect();
+        StopConnection();
     }
 }

@@ -1,6 +1,7 @@
 #ifndef TARVELA_MAINFRAME_H
 #define TARVELA_MAINFRAME_H
 
+#include "callbacktimer.h"
 #include "cominterface.h"
 #include "compositestreams.h"
 #include "dataloggerinterface.h"
@@ -96,11 +97,6 @@ protected:
     std::deque<wxString> m_history;
     int m_historyIndex;
 
-    // Every request the frame makes reports here whether it was accepted, and every answer to
-    // the frame calls Answered: the idle drain leaves the port alone while one runs.
-    bool Requested(bool accepted);
-    void Answered();
-
     // The serial line under a GSM modem, and the clock the modem and GPRS links wait by. Window
     // tests stand in a line that reports their simulated modem's carrier (a pseudo-terminal has
     // no modem lines) and a faster clock.
@@ -118,6 +114,12 @@ protected:
     void OnBorrarDatos(wxCommandEvent& event) override;
     void OnResetPrograma(wxCommandEvent& event) override;
     void OnRecuperarInforme(wxCommandEvent& event) override;
+    void OnRecuperarDatos(wxCommandEvent& event) override;
+    void OnVolcarMemoria(wxCommandEvent& event) override;
+    void OnEnviarPrograma(wxCommandEvent& event) override;
+    void OnRecuperarPrograma(wxCommandEvent& event) override;
+    void OnConfigurarCanales(wxCommandEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
     void OnConfiguracionPuerto(wxCommandEvent& event) override;
     void OnConfiguracionModem(wxCommandEvent& event) override;
     void OnConfiguracionTcpIp(wxCommandEvent& event) override;
@@ -140,6 +142,11 @@ protected:
     void OnDataloggerError(wxDataloggerResponseEvent& event);
     void OnDataloggerDone(wxDataloggerResponseEvent& event);
     void OnDataloggerIdle(wxDataloggerResponseEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+public:
+    // Closes the window as its close box does, as soon as no dialog of it is open.
+    void CloseWhenFree();
 
 private:
     void LoadSettings();
@@ -151,12 +158,25 @@ private:
     void LockTerminal(bool busy);
     void TerminalDone();
     void ShowHistoryEntry(int index);
-    void Disconnect();
     // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
-    bool PortInUse() const;
+    // Runs the data-retrieval dialog for the records (new or all) or the memory dump, and logs
+    // what came of it.
+    void RunRetrieval(bool newOnly, bool dump);
+    // The sensor network of the station, when it is an Orvane one.
+    void RunConfigCanales();
+    // Hangs up without waiting on the link: the worker is told to stop and is joined by
+    // m_endTimer once it has released the link.
+    void StopConnection();
+    void OnEndTimer();
+    bool DialogOpen() const;
+    int DrainPort();
 
-    int m_requestsRunning;
+    CallbackTimer m_endTimer;
+    // The window has been closed and goes once the worker has ended.
+    bool m_closing;
+    // A close asked for while a dialog was open.
+    bool m_closeAsked;
     // The terminal requests not yet answered, oldest first: true for those that locked the
     // controls. The worker answers them in order.
     std::deque<bool> m_terminalRequests;

@@ -1,6 +1,20 @@
 #include "configgroup.h"
 #include "mainframe.h"
 #include "masks.h"
+#include "placement.h"
+
+#include <wx/display.h>
+
+namespace {
+
+// The client area of the display the stored position lies on, else of the first one.
+wxRect AreaFor(const wxPoint& where)
+{
+    const int found = wxDisplay::GetFromPoint(where);
+    return wxDisplay(found == wxNOT_FOUND ? 0u : static_cast<unsigned>(found)).GetClientArea();
+}
+
+} // namespace
 
 void MainFrame::LoadSettings()
 {
@@ -14,8 +28,9 @@ void MainFrame::LoadSettings()
             SetSize(wxSize(800, 600));
             Centre(wxBOTH);
         } else {
-            SetPosition(wxPoint(posx, posy));
-            SetSize(wxSize(width, height));
+            // A geometry stored on a larger or another screen is brought onto this one.
+            const wxRect stored(posx, posy, width, height);
+            SetSize(FitOnArea(stored, AreaFor(stored.GetTopLeft())));
         }
         m_equipo = group->ReadLong("equipo", 1) == 0 ? EQUIPO_SELVIO : EQUIPO_ORVANE;
     }

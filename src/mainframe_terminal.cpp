@@ -6,6 +6,7 @@
 #include "textctrloutstream.h"
 
 #include <wx/datetime.h>
+#include <wx/log.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -16,13 +17,25 @@ const size_t kHistorySize = 10;
 
 void MainFrame::OpenTerminal()
 {
+    m_buttonCancelar->Enable(false);
     m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
-    m_terminalFile = new FileOutStream(TERMINAL_FILE);
+    {
+        wxLogNull quiet; // said below, in the message log, not in a box
+        m_terminalFile = new FileOutStream(TERMINAL_FILE);
+    }
+    if (!m_terminalFile->IsOk()) {
+        m_terminalFile->Release();
+        m_terminalFile = nullptr;
+        // Once the window is up: its log cannot take text before that.
+        CallAfter([this] {
+            Log(wxString(L"No se pudo crear ") + TERMINAL_FILE + L": el terminal no se guardará.", true);
+        });
+        return;
+    }
     m_terminalStream.Add(m_terminalFile);
     // No line end: the first exchange continues the stamp's line.
     const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
     m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
-    m_buttonCancelar->Enable(false);
 }
 
 void MainFrame::LockTerminal(bool busy)
@@ -45,7 +58,7 @@ void MainFrame::TerminalDone()
 
 void MainFrame::TerminalRequest(const wxString& command, bool locking)
 {
-    if (m_manager && Requested(m_manager->ExecuteCommand(command, &m_terminalStream)))
+    if (m_manager && m_manager->ExecuteCommand(command, &m_terminalStream))
         m_terminalRequests.push_back(locking);
     else if (locking)
         TerminalDone();
@@ -88,7 +101,6 @@ void MainFrame::OnCommandExecuted(wxDataloggerResponseEvent&)
 {
     if (m_terminalRequests.empty())
         return;
-    Answered();
     const bool locked = m_terminalRequests.front();
     m_terminalRequests.pop_front();
     if (locked)

@@ -43,7 +43,9 @@ bool ReadBytes(const wxString& path, std::string* bytes)
 // A key the configuration can hold as it is: '/' would name another setting.
 template <class Text> bool UsableKey(const Text& key)
 {
-    return !key.empty() && key.find('/') == Text::npos;
+    // A '/' would name another setting, a NUL byte cut the key short.
+    return !key.empty() && key.find('/') == Text::npos &&
+           key.find(typename Text::value_type(0)) == Text::npos;
 }
 
 } // namespace
@@ -91,9 +93,12 @@ void ImportMasks(wxConfigBase* config, const wxString& folder)
         return;
     std::vector<wxString> names;
     wxString name;
-    for (bool more = dir.GetFirst(&name, "*.tdr", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        names.push_back(name);
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        // "*.tdr" in any case, as on the system the files come from.
+        if (name.Lower().EndsWith(".tdr"))
+            names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
 
     for (const wxString& entry : names) {

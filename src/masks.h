@@ -9,7 +9,8 @@ class wxConfigBase;
 
 // A mask line ";key;&value;" (whole line) maps a datalogger input name to the name shown to the
 // user. Every ';' is removed from both halves. False for any other line, and for a key the
-// configuration cannot hold (empty, or with '/', which would name another setting).
+// configuration cannot hold (empty, with '/', which would name another setting, or with a NUL
+// byte, which would cut it short).
 bool ParseMaskLine(const std::string& line, std::string* key, std::string* value);
 
 // The lines of a text, ended by CR LF, LF or CR.
@@ -20,8 +21,8 @@ std::vector<std::string> SplitLines(const std::string& text);
 // through the same Windows-1252 conversion as the imported keys.
 wxString MaskedName(wxConfigBase* config, const wxString& name);
 
-// Writes the masks of every regular file "*.tdr" in folder, in name order, into the current
-// group of config; later lines replace earlier ones with the same key.
+// Writes the masks of every regular file "*.tdr" (the ending in any case) in folder, in name
+// order, into the current group of config; later lines replace earlier ones with the same key.
 void ImportMasks(wxConfigBase* config, const wxString& folder);
 
 #endif

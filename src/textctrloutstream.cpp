@@ -39,12 +39,11 @@ void TextCtrlOutStream::Notify()
     const int n = m_fifo.Read(m_chunk.get(), MemoryStream::kCapacity);
     if (n <= 0)
         return;
+    // The chunk goes in with one append, drawn once. No freeze around it: freezing a GTK text view
+    // takes its whole text out and lays all of it out again on the thaw, which stalls the window
+    // for longer the more text it holds.
     const bool shown = m_text->IsShown();
-    int linesBefore = -1;
-    if (shown) {
-        m_text->Freeze();
-        linesBefore = m_text->GetNumberOfLines();
-    }
+    const int linesBefore = shown ? m_text->GetNumberOfLines() : -1;
     m_text->AppendText(MakePrintable(m_chunk.get(), n));
     if (shown) {
         const int lines = m_text->GetNumberOfLines();
@@ -52,6 +51,5 @@ void TextCtrlOutStream::Notify()
         const long start = m_text->XYToPosition(0, lines - 1);
         if (start >= 0)
             m_text->SetSelection(start, start);
-        m_text->Thaw();
     }
 }

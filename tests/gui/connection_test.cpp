@@ -264,6 +264,7 @@ TEST_F(Connection, GsmDialsThroughTheModemAndCapturesTheLineUnderIt)
 
     ASSERT_TRUE(Command(ID_DESCONECTAR));
     ExpectDisconnected();
+    ASSERT_TRUE(StationLink::LinkReleased(*m_frame));
     modem.Stop();
     const std::vector<std::string> heard = {"ATZ", "ATZ", "ATE1Q0M1X1V1S6=3", "ATD600123456", "+++", "ATH0"};
     EXPECT_EQ(modem.Modem().Commands(), heard);

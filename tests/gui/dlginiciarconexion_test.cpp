@@ -104,7 +104,7 @@ TEST_F(ConnectingDialog, ClosedWhileConnectingWaitsAndEndsWithTwo)
         std::vector<std::string> calls;
     } cases[] = {
         // A link that comes up after the close is ended, not left open.
-        {true, {"Connect()", "Disconnect()"}},
+        {true, {"Connect()", "Abort", "Disconnect()"}},
         {false, {"Connect()"}},
     };
     for (const Case& c : cases) {
@@ -122,6 +122,7 @@ TEST_F(ConnectingDialog, ClosedWhileConnectingWaitsAndEndsWithTwo)
         });
         EXPECT_EQ(result, DataloggerHandlerDialog::RESULT_CANCELLED);
         EXPECT_FALSE(m_manager->IsConnected());
+        EXPECT_TRUE(m_manager->FinishDisconnect(std::chrono::seconds(10)));
         EXPECT_EQ(driver.Calls(), c.calls);
         m_manager.reset();
     }

@@ -4,6 +4,8 @@
 #include "guitest.h"
 
 #include "appconfig.h"
+#include "failonassert.h"
+#include "testdisplay.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <stdlib.h>
 #include <thread>
 #include <unistd.h>
@@ -46,8 +49,11 @@ struct Answer
 };
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
+wxString g_lastMessage;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
+// Dialogs the test has shown for real (a file dialog enters the hook twice).
+std::set<wxDialog*> g_shownForReal;
 int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
 
@@ -86,6 +92,24 @@ class AnsweringHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (g_shownForReal.count(dialog))
+            return wxID_NONE;
+        const int result = AnswerFor(dialog);
+        if (result == wxID_NONE)
+            g_shownForReal.insert(dialog);
+        return result;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        g_shownForReal.erase(dialog);
+        if (!dynamic_cast<wxFileDialog*>(dialog) && !dynamic_cast<wxMessageDialogBase*>(dialog) &&
+            !dynamic_cast<wxTextEntryDialog*>(dialog))
+            g_lastDialogResult = dialog->GetReturnCode();
+    }
+
+private:
+    int AnswerFor(wxDialog* dialog)
+    {
         if (wxFileDialog* file = dynamic_cast<wxFileDialog*>(dialog)) {
             g_lastFileDialog = {file->GetMessage(), file->GetWildcard(), file->GetDirectory(),
                                 file->GetFilename(), file->GetWindowStyle()};
@@ -97,8 +121,10 @@ protected:
             }
             return a.result;
         }
-        if (dynamic_cast<wxMessageDialogBase*>(dialog))
+        if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            g_lastMessage = message->GetMessage();
             return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
+        }
         if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
             const Answer a = Take(g_textAnswers, "text entry", dialog->GetTitle());
             text->SetValue(a.text);
@@ -111,12 +137,6 @@ protected:
             ActInsideModalLoop(dialog, wxEventLoopBase::GetActive(), act);
         }
         return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        if (!dynamic_cast<wxFileDialog*>(dialog) && !dynamic_cast<wxMessageDialogBase*>(dialog) &&
-            !dynamic_cast<wxTextEntryDialog*>(dialog))
-            g_lastDialogResult = dialog->GetReturnCode();
     }
 };
 
@@ -164,6 +184,7 @@ private:
             const long long start = g_testStart.load();
             if (start != 0 && Now() - start > std::chrono::milliseconds(kHardLimit).count()) {
                 std::fprintf(stderr, "test hangs: stopped by the watchdog\n");
+                StopPrivateDisplay();
                 _exit(1);
             }
         }
@@ -177,7 +198,11 @@ private:
 
 class TestTimes : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override { g_testStart = Now(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_testStart = Now();
+        g_lastMessage.clear();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         g_testStart = 0;
@@ -192,14 +217,6 @@ class TestTimes : public ::testing::EmptyTestEventListener
         g_textAnswers.clear();
     }
 };
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
-        << " " << msg.utf8_str().data();
-}
 
 class TestApp : public wxApp
 {
@@ -237,6 +254,11 @@ void AnswerNextFileDialog(int result, const wxString& path)
 void AnswerNextMessageDialog(int result)
 {
     g_messageAnswers.push_back({result, wxString()});
+}
+
+wxString LastMessage()
+{
+    return g_lastMessage;
 }
 
 void AnswerNextTextDialog(int result, const wxString& value)
@@ -353,15 +375,24 @@ int main(int argc, char** argv)
 
     // No accessibility bridge: the tests need no screen reader, and its bus connection lives on.
     setenv("NO_AT_BRIDGE", "1", 0);
+    // The file chooser keeps its settings in memory, not in a desktop service that is not there.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
+    if (!EnsureDisplay()) {
+        std::fprintf(stderr, "the window tests need a display, and Xvfb would not start\n");
+        return 1;
+    }
     wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "the window tests need a display (run them under xvfb-run)\n");
+    const bool started = wxEntryStart(argc, argv);
+    ReleaseDisplay();
+    if (!started) {
+        std::fprintf(stderr, "the toolkit could not start on the display\n");
+        StopPrivateDisplay();
         return 1;
     }
     wxTheApp->CallOnInit();
     wxImage::AddHandler(new wxPNGHandler);
     wxLog::SetActiveTarget(new wxLogStderr);
-    wxSetAssertHandler(FailOnAssert);
+    FailTestsOnToolkitAssertions();
     wxModalDialogHook* hook = new AnsweringHook;
     hook->Register();
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestTimes);
@@ -382,5 +413,6 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(nullptr);
     wxTheApp->OnExit();
     wxEntryCleanup();
+    StopPrivateDisplay();
     return result;
 }

@@ -17,10 +17,13 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 void RunEvents(int ms);
 
 // Answers for the file, message and text-entry dialogs, which are never shown: the next one of
-// each kind takes the answer queued for it; one without a queued answer fails the test.
+// each kind takes the answer queued for it; one without a queued answer fails the test. The
+// answer wxID_NONE shows that one for real.
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
+// The text of the last message dialog that was answered.
+wxString LastMessage();
 
 // A click on a button, as the user makes it.
 void Click(wxWindow* button);

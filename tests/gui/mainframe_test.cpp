@@ -1,11 +1,19 @@
 #include "appconfig.h"
+#include "boxcounter.h"
 #include "configgroup.h"
 #include "ids.h"
 #include "mainwindow.h"
 #include "myapp.h"
+#include "signalclose.h"
 
+#include <algorithm>
+#include <chrono>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -79,6 +87,99 @@ TEST_F(MainWindow, NegativeStoredGeometryOpensCentred)
     }
     Open();
     EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
+}
+
+TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
+{
+    BoxCounter boxes;
+    RemoveConfig();
+    const wxString ini = wxFileName(m_folder, "tarvela.ini").GetFullPath();
+    std::ofstream(ini.fn_str(), std::ios::binary) << "basura\n=sin clave\n[MainFrame]\nequipo=0\n";
+    ASSERT_EQ(mkdir("terminal.txt", 0700), 0);
+
+    MainFrame* started = CreateMainWindow(InstallConfig(ini));
+    started->Show();
+    RunEvents(50);
+    wxTextCtrl* log = started->*(&FrameProbe::m_textMensajes);
+    const wxString messages = log->GetValue();
+    EXPECT_EQ(Count(messages, L"líneas no válidas"), 1) << messages;
+    EXPECT_EQ(Count(messages, L"No se pudo crear terminal.txt"), 1) << messages;
+    wxTextAttr style;
+    log->GetStyle(0, style);
+    EXPECT_EQ(style.GetTextColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(started->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
+    delete started;
+    RemoveConfig();
+    EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
+    EXPECT_EQ(boxes.boxes, 0);
+    InstallConfig(ini);
+}
+
+TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
+{
+    struct Case
+    {
+        long x, y, width, height;
+    } cases[] = {{50, 50, 100000, 100000}, {5000, 4000, 640, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        {
+            ConfigGroup group("MainFrame");
+            group->Write("posx", c.x);
+            group->Write("posy", c.y);
+            group->Write("width", c.width);
+            group->Write("height", c.height);
+        }
+        Open();
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        EXPECT_TRUE(area.Contains(m_frame->GetRect())) << m_frame->GetRect().x << "," << m_frame->GetRect().y;
+        Close();
+    }
+}
+
+// What a shutdown of the system, a kill or a closed terminal does: as the close box.
+TEST_F(MainWindow, TerminationSignalsCloseTheWindowAsTheCloseBoxDoes)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        FakeDatalogger driver;
+        Connect(&driver, false);
+        std::unique_ptr<CloseOnSignals> signals = CloseMainWindowOnSignals();
+        ASSERT_EQ(raise(signal), 0);
+        ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+        m_frame = nullptr;
+        EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+        EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+        ConfigGroup group("MainFrame");
+        EXPECT_EQ(group->ReadLong("width", -1), 800);
+        group->DeleteEntry("width");
+    }
+}
+
+TEST_F(MainWindow, ATerminationSignalWaitsForTheOpenDialog)
+{
+    FakeDatalogger driver;
+    driver.HoldIn("Connect");
+    Open();
+    std::unique_ptr<CloseOnSignals> signals = CloseMainWindowOnSignals();
+    m_frame->m_manager = new DataloggerManager(m_frame, &driver);
+    {
+        DlgIniciarConexion dialog(m_frame, wxID_ANY, m_frame->m_manager, wxDefaultPosition,
+                                  wxDefaultSize);
+        dialog.CallAfter([&] {
+            ASSERT_TRUE(driver.WaitHeld());
+            ASSERT_EQ(raise(SIGTERM), 0);
+            RunEvents(200);
+            EXPECT_TRUE(dialog.IsModal()) << "the dialog is not pulled from under its caller";
+            driver.Resume();
+        });
+        EXPECT_EQ(dialog.ShowModal(), 0);
+        RunEvents(200);
+        EXPECT_TRUE(wxTopLevelWindows.Find(m_frame)) << "nor the window from under the handler";
+    }
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
 TEST_F(MainWindow, SettingsAndMasksReachTheIniFileInWindows1252)
@@ -209,6 +310,104 @@ TEST_F(MainWindow, IdleDrainLeavesThePortAloneWhileARequestRuns)
     driver.Resume();
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
     EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+}
+
+// A request the frame did not make: the terminal's, a dialog's, or one naming another handler.
+TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    wxEvtHandler other;
+    FakeFile out;
+    for (wxEvtHandler* target : {static_cast<wxEvtHandler*>(nullptr), &other}) {
+        driver.HoldIn("ExecuteCommand");
+        ASSERT_TRUE(m_frame->m_manager->ExecuteCommand("", &out, target));
+        ASSERT_TRUE(driver.WaitHeld());
+        EXPECT_FALSE(StaleIdleEventReadsThePort());
+        m_port->results.clear();
+        driver.Resume();
+        ASSERT_TRUE(WaitFor([&] { return !driver.Held(); }));
+    }
+    RunEvents(50);
+    EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+}
+
+TEST_F(MainWindow, IdleDrainLetsGoOfAStationThatNeverStopsSending)
+{
+    FakeDatalogger& driver = m_selvio;
+    m_port->babbling = true;
+    Connect(&driver, false);
+    ASSERT_TRUE(WaitFor([this] { return m_port->reads > 0; }));
+    RunEvents(300); // each idle event drains a bounded amount and returns
+    EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
+    m_port->babbling = false;
+}
+
+// Whatever the link does, the window is back at once; the worker releases the link behind it.
+TEST_F(MainWindow, DisconnectingNeverWaitsOnTheLink)
+{
+    struct Case
+    {
+        const char* name;
+        const char* held;
+        bool abortable;
+    } cases[] = {
+        {"a command that ends on abort", "Erase", true},
+        {"a command that ignores abort", "Erase", false},
+        {"a disconnect that hangs", "Disconnect", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDatalogger driver;
+        Connect(&driver, false);
+        driver.HoldIn(c.held, c.abortable);
+        if (std::string(c.held) == "Erase") {
+            ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+            ASSERT_TRUE(driver.WaitHeld());
+        }
+        EXPECT_LT(SecondsIn(ID_DESCONECTAR), 1.0);
+        EXPECT_EQ(m_frame->m_state, STATE_DISCONNECTED);
+        EXPECT_FALSE(m_frame->CheckConnection());
+        if (std::string(c.held) == "Disconnect") {
+            ASSERT_TRUE(driver.WaitHeld());
+        }
+        driver.Resume();
+        // The link is still closed.
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<std::string> calls = driver.Calls();
+            return calls.back() == "Disconnect()" && !driver.Held();
+        }));
+        Close();
+        EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+        wxRemoveFile("inout.log");
+    }
+}
+
+TEST_F(MainWindow, ClosingNeverWaitsOnTheLink)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    m_frame->Move(40, 30);
+    RunEvents(100);
+    const wxPoint where = m_frame->GetPosition();
+    driver.HoldIn("Erase", false);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+
+    const auto start = std::chrono::steady_clock::now();
+    m_frame->Close(); // the close box
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_FALSE(m_frame->IsShown());
+    EXPECT_TRUE(driver.Held());
+
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+    EXPECT_TRUE(wxFileName::FileExists("inout.log"));
+    ConfigGroup group("MainFrame");
+    EXPECT_EQ(group->ReadLong("posx", -1), where.x);
+    EXPECT_EQ(group->ReadLong("posy", -1), where.y);
 }
 
 TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)

@@ -10,7 +10,9 @@
 #include "logport.h"
 #include "mainframe.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -44,6 +46,10 @@ public:
     int Read(char* buf, int len) override
     {
         ++reads;
+        if (babbling) {
+            std::fill(buf, buf + len, 'x');
+            return len;
+        }
         if (results.empty())
             return 0;
         const int r = results.front();
@@ -59,6 +65,8 @@ public:
 
     std::vector<int> results;
     std::atomic<int> reads{0};
+    // A station that never stops sending.
+    bool babbling = false;
 };
 
 class MainWindow : public GuiTest
@@ -108,6 +116,14 @@ protected:
     }
 
     wxString Messages() { return m_frame->m_textMensajes->GetValue(); }
+
+    // How long a user command kept the window, in seconds.
+    double SecondsIn(int id)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(UserCommand(id));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
 
     // An idle event that was queued before the state changed, on a link that is broken now.
     bool StaleIdleEventReadsThePort()

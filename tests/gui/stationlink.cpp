@@ -1,10 +1,13 @@
 #include "stationlink.h"
 
+#include "dtlgmanager/dtlgmanager.h"
+#include "guitest.h"
 #include "ids.h"
 #include "linksettings.h"
 #include "mainframe.h"
 #include "modelfile.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 
@@ -73,7 +76,15 @@ bool StationLink::Connect(MainFrame& frame)
 
 bool StationLink::Disconnect(MainFrame& frame)
 {
-    return MenuCommand(frame, ID_DESCONECTAR) && !frame.CheckConnection();
+    return MenuCommand(frame, ID_DESCONECTAR) && !frame.CheckConnection() && LinkReleased(frame);
+}
+
+bool StationLink::LinkReleased(MainFrame& frame)
+{
+    // The window is back at once; the worker releases the link behind it.
+    return WaitFor([&] {
+        return !frame.m_manager || frame.m_manager->FinishDisconnect(std::chrono::milliseconds(0));
+    });
 }
 
 Transcript StationLink::Heard()

@@ -48,6 +48,8 @@ public:
     bool Connect(MainFrame& frame);
     // "&Desconectar" from the menu; true when the window is disconnected.
     bool Disconnect(MainFrame& frame);
+    // Waits until the worker of the last connection has released its link.
+    static bool LinkReleased(MainFrame& frame);
 
     // A copy of what the station has received so far.
     Transcript Heard();

@@ -14,7 +14,8 @@ bool FakeDriverCore::Enter(const std::string& call)
         m_held = true;
         m_aborted = false;
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_held; });
+        if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return !m_held; }))
+            m_held = false;
         aborted = m_aborted;
     }
     return !aborted && !m_abortStands && m_failing.count(op) == 0;
@@ -29,10 +30,23 @@ void FakeDriverCore::Fail(const std::string& op, bool fail)
         m_failing.erase(op);
 }
 
-void FakeDriverCore::HoldIn(const std::string& op)
+void FakeDriverCore::HoldIn(const std::string& op, bool abortable)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_hold = op;
+    m_abortable = abortable;
+}
+
+bool FakeDriverCore::Held() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held;
+}
+
+bool FakeDriverCore::AbortStands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_abortStands;
 }
 
 bool FakeDriverCore::WaitHeld()
@@ -53,7 +67,7 @@ void FakeDriverCore::AbortCall()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back(m_held ? "Abort(busy)" : "Abort");
     m_abortStands = true;
-    if (m_held) {
+    if (m_held && m_abortable) {
         m_aborted = true;
         m_held = false;
         m_changed.notify_all();

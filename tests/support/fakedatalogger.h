@@ -16,7 +16,8 @@
 
 // The bookkeeping of a fake driver: a log of the calls, the operations told to fail, and a
 // one-shot hold that keeps the worker inside the next call of one operation until the test
-// resumes it or aborts.
+// resumes it or aborts (or, for a driver that ignores abort, until the test resumes it; a hold
+// never outlasts 30 s).
 class FakeDriverCore
 {
 public:
@@ -25,7 +26,9 @@ public:
     bool Enter(const std::string& call);
 
     void Fail(const std::string& op, bool fail = true);
-    void HoldIn(const std::string& op);
+    void HoldIn(const std::string& op, bool abortable = true);
+    bool Held() const;
+    bool AbortStands() const;
     // Waits until the worker is inside the held operation; false after 10 s.
     bool WaitHeld();
     void Resume();
@@ -43,6 +46,7 @@ private:
     std::set<std::string> m_failing;
     std::string m_hold;
     bool m_held = false;
+    bool m_abortable = true;
     bool m_aborted = false;
     bool m_abortStands = false;
 };

@@ -1,6 +1,7 @@
 #include "responsesink.h"
 
 #include "dtlgmanager/dtlgmanager.h"
+#include "failonassert.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -8,13 +9,6 @@
 #include <wx/init.h>
 
 namespace {
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assertion " << cond.utf8_str() << " in "
-                                          << func.utf8_str() << ": " << msg.utf8_str();
-}
 
 std::string Utf8(const wxString& s)
 {
@@ -82,7 +76,7 @@ void InitConsoleToolkit()
 {
     static wxInitializer toolkit;
     ASSERT_TRUE(toolkit.IsOk());
-    wxSetAssertHandler(FailOnAssert);
+    FailTestsOnToolkitAssertions();
 }
 
 std::string DescribeResponse(const wxEvent& event)

@@ -2,6 +2,7 @@
 #include "fakedatalogger.h"
 #include "responsesink.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -184,6 +185,98 @@ TEST_F(ManagerTest, DestroyingTheManagerWhileItConnectsWaitsForTheWorker)
     ResumeDuring([&] { manager.reset(); });
     ASSERT_TRUE(sink.WaitFor(2));
     EXPECT_EQ(sink.Texts(), (Texts{"CONNECTED", "DISCONNECTED"}));
+}
+
+// The window's way out: nothing it does waits on the link.
+TEST_F(ManagerTest, ShutdownAbortsTheRunningCommandAndAnswersTheWaitingOnesUnrun)
+{
+    ASSERT_NO_FATAL_FAILURE(FillQueue([&](long channel) { return manager->GetInputValue(channel); }));
+    manager->Shutdown();
+    EXPECT_FALSE(manager->IsConnected());
+    EXPECT_FALSE(manager->Erase());
+    ASSERT_TRUE(sink.WaitFor(7));
+    const Texts answers = sink.Texts();
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "ERROR"), 6) << "five unrun, one aborted";
+
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i)
+        ended = manager->FinishDisconnect(std::chrono::milliseconds(20));
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(sink.WaitFor(8));
+    EXPECT_EQ(sink.Texts().back(), "DISCONNECTED");
+    EXPECT_EQ(driver.Calls(), (Texts{"Connect()", "Reset()", "Abort(busy)", "Disconnect()"}));
+    EXPECT_TRUE(manager->FinishDisconnect(std::chrono::milliseconds(0)));
+    sink.Drain();
+    EXPECT_EQ(sink.Count(), 8u) << "one DISCONNECTED only";
+}
+
+TEST_F(ManagerTest, ShutdownReturnsAtOnceWhileTheDriverIgnoresTheAbort)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
+    driver.HoldIn("Erase", false);
+    ASSERT_TRUE(manager->Erase());
+    ASSERT_TRUE(driver.WaitHeld());
+
+    manager->Shutdown();
+    EXPECT_TRUE(driver.Held());
+    EXPECT_FALSE(manager->FinishDisconnect(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(manager->IsConnected());
+
+    driver.Resume();
+    EXPECT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10)));
+    ASSERT_TRUE(sink.WaitFor(3));
+    EXPECT_EQ(sink.Texts(), (Texts{"CONNECTED", "ERROR", "DISCONNECTED"})) << "it heeds the abort at last";
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+}
+
+TEST_F(ManagerTest, TheDisconnectAfterAShutdownRunsWithoutItsAbort)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
+    ASSERT_TRUE(sink.WaitForIdle());
+    driver.HoldIn("Disconnect");
+    manager->Shutdown();
+    ASSERT_TRUE(driver.WaitHeld());
+    EXPECT_FALSE(driver.AbortStands()) << "the station still gets its goodbye";
+    driver.Resume();
+    EXPECT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10)));
+    EXPECT_EQ(driver.Calls(), (Texts{"Connect()", "Abort", "Disconnect()"}));
+}
+
+TEST_F(ManagerTest, WhileIdleRunsOnlyWhenNoCommandRunsOrWaits)
+{
+    int runs = 0;
+    const auto task = [&] { ++runs; };
+    EXPECT_FALSE(manager->WhileIdle(task)) << "before connecting";
+
+    driver.HoldIn("Connect");
+    ASSERT_TRUE(manager->Connect());
+    ASSERT_TRUE(driver.WaitHeld());
+    EXPECT_FALSE(manager->WhileIdle(task)) << "while connecting";
+    driver.Resume();
+    ASSERT_TRUE(sink.WaitFor(1));
+    EXPECT_TRUE(manager->WhileIdle(task));
+
+    driver.HoldIn("Reset");
+    ASSERT_TRUE(manager->Reset());
+    ASSERT_TRUE(manager->GetNumInputs());
+    ASSERT_TRUE(driver.WaitHeld());
+    EXPECT_FALSE(manager->WhileIdle(task)) << "one runs, one waits";
+    driver.Resume();
+    ASSERT_TRUE(sink.WaitFor(3));
+
+    // A request made while the task runs waits for it.
+    ASSERT_TRUE(manager->WhileIdle([&] {
+        ASSERT_TRUE(manager->GetProgramStatus());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Texts calls = driver.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetProgramStatus()"), 0);
+    }));
+    ASSERT_TRUE(sink.WaitFor(4));
+    EXPECT_EQ(sink.Texts()[3], "PROGRAM_STATUS long:2");
+
+    EXPECT_TRUE(manager->Disconnect());
+    EXPECT_FALSE(manager->WhileIdle(task)) << "after disconnecting";
+    EXPECT_EQ(runs, 1);
 }
 
 // Answers go to the handler named in the request, else to the sink of request time; the

@@ -3,6 +3,7 @@
 #include "crc16.h"
 #include "lineoutput.h"
 #include "modelfile.h"
+#include "orvanestation.h"
 #include "selviostation.h"
 #include "simstation.h"
 
@@ -83,6 +84,27 @@ TEST(SelvioStationEngine, FaultsShapeTheAnswers)
     EXPECT_TRUE(st.Dropped());
 }
 
+// A refused line is heard, answered as told and not carried out; the same command with other
+// arguments still is.
+TEST(OrvaneStationEngine, ARefusedLineIsAnsweredAndNotCarriedOut)
+{
+    SimStation st(std::make_unique<OrvaneStation>());
+    OrvaneModel& m = static_cast<OrvaneStation&>(st.Protocol()).Model();
+    m.echo = false;
+    m.mode = '#';
+    m.nodes.resize(1);
+    m.nodes[0].address = 3;
+    m.nodes[0].channels.resize(2);
+    st.Faults().refusals["CONNECT 3 0 4"] = std::string("-1");
+    st.Faults().refusals["CONNECT 3 1 9"] = std::nullopt;
+    const std::string lines = "CONNECT 3 0 4\rCONNECT 3 1 9\rCONNECT 3 1 5\r";
+    st.Receive(lines.data(), static_cast<int>(lines.size()), 0);
+    EXPECT_EQ("-1\r\n#5\r\n#", TakeAll(st, 0));
+    EXPECT_EQ(-1, m.nodes[0].channels[0].logical);
+    EXPECT_EQ(5, m.nodes[0].channels[1].logical);
+    EXPECT_EQ((std::vector<std::string>{"CONNECT 3 0 4", "CONNECT 3 1 9", "CONNECT 3 1 5"}), st.GetTranscript().lines);
+}
+
 TEST(SelvioStationEngine, AnUploadIsStoredOnlyWhenItsCrcChecks)
 {
     SimStation st(std::make_unique<SelvioStation>());
@@ -156,6 +178,7 @@ TEST(ModelFile, BuildsAStationFromItsLines)
                            "records 3 600 01/01/2024 00:00:00\n"
                            "cursor 2\n"
                            "latency 20\n"
+                           "refuse \"USER 1\" ERROR\n"
                            "babble 300\n"
                            "escape silent\n";
     std::string error;
@@ -174,6 +197,7 @@ TEST(ModelFile, BuildsAStationFromItsLines)
     EXPECT_EQ(SimMs(20), st->Faults().latency);
     EXPECT_EQ(300, st->Faults().babble);
     EXPECT_EQ(EscapeMode::FallSilent, st->Faults().onEscape);
+    EXPECT_EQ(std::optional<std::string>("ERROR"), st->Faults().refusals["USER 1"]);
     EXPECT_EQ(1, m.clock.Get(SimMs(30000)).day);
     EXPECT_EQ(3, m.clock.Get(SimMs(30000)).month);
 }

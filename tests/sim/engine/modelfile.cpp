@@ -72,12 +72,13 @@ bool ApplyFaultLine(const ModelLine& line, StationFaults* faults, bool* taken, s
         return NumberArg(line, &faults->damageAt, error);
     if (k == "drop_after")
         return NumberArg(line, &faults->dropAfter, error);
-    if (k == "reply") {
+    if (k == "reply" || k == "refuse") {
         if (line.args.empty() || line.args.size() > 2) {
-            *error = ModelError(line, "\"reply\" takes a command word and, optionally, the answer");
+            *error = ModelError(line, "\"" + k + "\" takes a command " + (k == "reply" ? "word" : "line") +
+                                          " and, optionally, the answer");
             return false;
         }
-        faults->replies[line.args[0]] =
+        (k == "reply" ? faults->replies : faults->refusals)[line.args[0]] =
             line.args.size() == 2 ? std::optional<std::string>(line.args[1]) : std::nullopt;
         return true;
     }

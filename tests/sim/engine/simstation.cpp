@@ -65,7 +65,11 @@ void SimStation::Byte(char c)
     if (m_protocol->Echo() && !line.empty())
         Send("\r\n");
     m_transcript.lines.push_back(line);
-    m_protocol->OnLine(*this, line);
+    auto refused = m_faults.refusals.find(line);
+    if (refused == m_faults.refusals.end())
+        m_protocol->OnLine(*this, line);
+    else if (refused->second)
+        Send(m_protocol->Frame(*refused->second));
 }
 
 int SimStation::Babble(char* buf, int len)

@@ -26,6 +26,8 @@ struct StationFaults
     int babble = 0;
     // Replaces the answer to a command word; no value means no answer at all.
     std::map<std::string, std::optional<std::string>> replies;
+    // Whole command lines the station refuses: it does nothing and answers this (no value: nothing).
+    std::map<std::string, std::optional<std::string>> refusals;
     int64_t truncateAfter = -1; // a bulk stream stops for good after this many bytes
     int64_t damageAt = -1;      // this byte of a bulk stream goes out inverted
     int64_t dropAfter = -1;     // the link drops once the station has sent this many bytes

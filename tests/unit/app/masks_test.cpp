@@ -41,6 +41,10 @@ TEST(MaskLine, Cases)
         if (c.ok) {
             EXPECT_EQ(key, c.key) << c.line;
             EXPECT_EQ(value, c.value) << c.line;
+            // The same key with a NUL byte in it cannot be stored whole.
+            std::string withNul = c.line;
+            withNul.insert(2, 1, '\0');
+            EXPECT_FALSE(ParseMaskLine(withNul, &key, &value)) << c.line;
         }
     }
 }
@@ -80,6 +84,9 @@ TEST_F(MaskFiles, ImportsEveryTdrFileInNameOrder)
     Put("a.tdr", ";T1;&Primero;\n;H1;&Humedad;\n");
     Put(".oculto.tdr", "\xEF\xBB\xBF;BOM;&Ignorada;\r;P1;&Presion;\r");
     Put("otro.txt", ";X1;&NoTdr;\n");
+    Put("C.TDR", ";R1;&Radiacion;\n");
+    Put("d.Tdr", ";L1;&Lluvia;\n");
+    Put("e.tdrx", ";E1;&NoTdr;\n");
     ASSERT_EQ(mkdir(wxFileName(m_folder, "carpeta.tdr").GetFullPath().fn_str(), 0700), 0);
 
     wxStringInputStream empty("");
@@ -93,7 +100,10 @@ TEST_F(MaskFiles, ImportsEveryTdrFileInNameOrder)
     EXPECT_EQ(config.Read("P1"), "Presion");
     EXPECT_FALSE(config.HasEntry("BOM"));
     EXPECT_FALSE(config.HasEntry("X1"));
-    EXPECT_EQ(config.GetNumberOfEntries(), 4u);
+    EXPECT_EQ(config.Read("R1"), "Radiacion");
+    EXPECT_EQ(config.Read("L1"), "Lluvia");
+    EXPECT_FALSE(config.HasEntry("E1"));
+    EXPECT_EQ(config.GetNumberOfEntries(), 6u);
 }
 
 // Names reach the lookup through the same Windows-1252 conversion as the imported keys.

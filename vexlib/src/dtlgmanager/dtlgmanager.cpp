@@ -36,14 +36,19 @@ private:
 };
 
 DataloggerManager::DataloggerManager(wxEvtHandler* handler, DataloggerInterface* datalogger)
-    : m_accepting(false), m_handler(handler), m_datalogger(datalogger)
+    : m_disconnectAsked(false), m_accepting(false), m_ended(false), m_handler(handler),
+      m_datalogger(datalogger)
 {
 }
 
 DataloggerManager::~DataloggerManager()
 {
-    if (IsConnected())
+    if (IsConnected()) {
         Disconnect();
+    } else if (m_thread) {
+        WaitWorkerEnd(std::chrono::milliseconds::max());
+        JoinWorker();
+    }
 }
 
 bool DataloggerManager::IsConnected()
@@ -55,8 +60,8 @@ bool DataloggerManager::IsConnected()
         if (m_accepting)
             return true;
     }
-    // The connect failed: the worker has ended or is about to.
-    JoinWorker();
+    // The connect failed or the connection is ending: join the worker once it has ended.
+    FinishDisconnect(std::chrono::milliseconds(0));
     return false;
 }
 
@@ -64,10 +69,18 @@ bool DataloggerManager::Connect()
 {
     if (IsConnected() || !m_datalogger)
         return false;
+    // A worker still ending holds the driver: let it finish first.
+    if (m_thread) {
+        WaitWorkerEnd(std::chrono::milliseconds::max());
+        JoinWorker();
+    }
     auto thread = std::make_unique<ConnectionThread>(this);
     {
         std::lock_guard<std::mutex> lock(m_critSect);
+        // Only an exit that came after the last worker ended can be left here.
+        TakeWaiting();
         m_accepting = true;
+        m_ended = false;
         m_abortedUpTo = m_queued; // an abort of an earlier connection is over
         m_datalogger->ClearAbort();
     }
@@ -95,15 +108,69 @@ bool DataloggerManager::Disconnect()
             m_commandQueued.notify_one();
         }
     }
+    m_disconnectAsked = true;
+    WaitWorkerEnd(std::chrono::milliseconds::max());
     JoinWorker();
-    PostToSink(wxEVT_DATALOGGER_DISCONNECTED);
     return true;
 }
 
+void DataloggerManager::Shutdown()
+{
+    if (!m_thread)
+        return;
+    m_disconnectAsked = true;
+    std::deque<std::unique_ptr<DataloggerCommand>> dropped;
+    bool running;
+    {
+        std::lock_guard<std::mutex> lock(m_critSect);
+        running = m_accepting;
+        m_accepting = false;
+        dropped = TakeWaiting();
+    }
+    for (auto& cmd : dropped)
+        if (!cmd->IsDisconnect())
+            Post(cmd->GetHandler(), NewError());
+    if (!running)
+        return;
+    // The queue is empty by now, so the worker goes from the aborted command to the disconnect,
+    // which, queued after the abort, runs without it: the station still gets its goodbye.
+    Abort();
+    std::lock_guard<std::mutex> lock(m_critSect);
+    ++m_queued;
+    m_commands.push_back(std::make_unique<DataloggerCommand>(this, nullptr, CMD_DISCONNECT));
+    m_commandQueued.notify_one();
+}
+
+bool DataloggerManager::FinishDisconnect(std::chrono::milliseconds wait)
+{
+    if (!m_thread)
+        return true;
+    if (!WaitWorkerEnd(wait))
+        return false;
+    JoinWorker();
+    return true;
+}
+
+bool DataloggerManager::WaitWorkerEnd(std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(m_critSect);
+    const auto ended = [this] { return m_ended; };
+    if (wait == std::chrono::milliseconds::max()) {
+        m_workerEnded.wait(lock, ended);
+        return true;
+    }
+    return m_workerEnded.wait_for(lock, wait, ended);
+}
+
+// The worker must have ended or be about to. Answers a disconnect asked for.
 void DataloggerManager::JoinWorker()
 {
     m_thread->Wait();
     m_thread.reset();
+    if (m_disconnectAsked) {
+        m_disconnectAsked = false;
+        PostToSink(wxEVT_DATALOGGER_DISCONNECTED);
+    }
 }
 
 void DataloggerManager::Abort()
@@ -114,6 +181,20 @@ void DataloggerManager::Abort()
     std::lock_guard<std::mutex> lock(m_critSect);
     m_abortedUpTo = m_queued;
     m_datalogger->Abort();
+}
+
+bool DataloggerManager::WhileIdle(const std::function<void()>& task)
+{
+    std::unique_lock<std::mutex> driver(m_driverBusy, std::try_to_lock);
+    if (!driver)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_critSect);
+        if (!m_thread || !m_accepting || !m_commands.empty())
+            return false;
+    }
+    task();
+    return true;
 }
 
 bool DataloggerManager::Queue(DataloggerCommand* cmd)
@@ -157,7 +238,20 @@ void DataloggerManager::SetHandler(wxEvtHandler* handler)
 // Worker body.
 void DataloggerManager::Work()
 {
-    if (m_datalogger->Connect() != 0) {
+    Run();
+    std::lock_guard<std::mutex> lock(m_critSect);
+    m_ended = true;
+    m_workerEnded.notify_all();
+}
+
+void DataloggerManager::Run()
+{
+    int connected;
+    {
+        std::lock_guard<std::mutex> driver(m_driverBusy);
+        connected = m_datalogger->Connect();
+    }
+    if (connected != 0) {
         FailConnection();
         return;
     }
@@ -168,7 +262,11 @@ void DataloggerManager::Work()
             PostToSink(wxEVT_DATALOGGER_IDLE);
             continue;
         }
-        std::unique_ptr<wxEvent> answer = cmd->Execute();
+        std::unique_ptr<wxEvent> answer;
+        {
+            std::lock_guard<std::mutex> driver(m_driverBusy);
+            answer = cmd->Execute();
+        }
         // Disconnect answers once it has joined this thread.
         if (cmd->IsDisconnect())
             return;
@@ -185,8 +283,7 @@ void DataloggerManager::FailConnection()
     {
         std::lock_guard<std::mutex> lock(m_critSect);
         m_accepting = false;
-        dropped.swap(m_commands);
-        m_taken += dropped.size();
+        dropped = TakeWaiting();
     }
     PostToSink(wxEVT_DATALOGGER_ERROR);
     for (auto& cmd : dropped)
@@ -204,6 +301,15 @@ std::unique_ptr<DataloggerCommand> DataloggerManager::NextCommand()
     if (++m_taken > m_abortedUpTo)
         m_datalogger->ClearAbort();
     return cmd;
+}
+
+// Under m_critSect: the waiting commands leave the queue as taken, unrun.
+std::deque<std::unique_ptr<DataloggerCommand>> DataloggerManager::TakeWaiting()
+{
+    std::deque<std::unique_ptr<DataloggerCommand>> taken;
+    taken.swap(m_commands);
+    m_taken += taken.size();
+    return taken;
 }
 
 void DataloggerManager::Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event)

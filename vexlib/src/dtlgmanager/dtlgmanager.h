@@ -7,8 +7,10 @@
 #include "dtlgmanager/orvaneevents.h"
 #include "dtlgmanager/wallclock.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -42,11 +44,23 @@ public:
     // Ends the worker after the commands already waiting (never refused for a full queue),
     // joins it and posts DISCONNECTED to the sink. Blocks until then. False without a worker.
     bool Disconnect();
-    // False without a worker or after its connect failed; an ended worker is joined here.
+    // Ends the connection without waiting on the link: the running command (or connect) is
+    // aborted, the waiting ones are answered with ERROR unrun, and the worker disconnects the
+    // driver and ends by itself. FinishDisconnect then joins it.
+    void Shutdown();
+    // True once the worker has ended (within wait): it is joined and DISCONNECTED posted to the
+    // sink, once. True at once without a worker; false while it still runs.
+    bool FinishDisconnect(std::chrono::milliseconds wait);
+    // False without a worker, after its connect failed or once it is ending; a worker that has
+    // ended is joined here. Never waits.
     bool IsConnected();
     // Reaches the driver at once, from the calling thread, bypassing the queue. It holds for the
     // running request and those already waiting; a request made later starts without it.
     void Abort();
+    // Runs task on the calling thread only while the link is up and no command runs or waits;
+    // the worker starts none until task returns. False, without running it, otherwise. For
+    // reading what a station sends unasked without taking a reply from a request.
+    bool WhileIdle(const std::function<void()>& task);
 
     // Takes cmd; a refused command is deleted.
     bool Queue(DataloggerCommand* cmd);
@@ -94,25 +108,34 @@ private:
 
     // Worker side.
     void Work();
+    void Run();
     void FailConnection();
     std::unique_ptr<DataloggerCommand> NextCommand();
+    std::deque<std::unique_ptr<DataloggerCommand>> TakeWaiting();
     void Post(wxEvtHandler* target, std::unique_ptr<wxEvent> event);
     void PostToSink(wxEventType type);
 
     void JoinWorker();
+    bool WaitWorkerEnd(std::chrono::milliseconds wait);
 
     // Touched by the main thread only.
     std::unique_ptr<ConnectionThread> m_thread;
+    bool m_disconnectAsked;
 
     std::mutex m_critSect;
     std::condition_variable m_commandQueued;
+    std::condition_variable m_workerEnded;
     // Guarded by m_critSect.
     std::deque<std::unique_ptr<DataloggerCommand>> m_commands;
     bool m_accepting;
+    bool m_ended;
     // Requests queued and taken so far, and how many had been queued at the last abort.
     uint64_t m_queued = 0;
     uint64_t m_taken = 0;
     uint64_t m_abortedUpTo = 0;
+
+    // Held by the worker while the driver works (connect and every command).
+    std::mutex m_driverBusy;
 
     mutable std::mutex m_handlerLock;
     wxEvtHandler* m_handler;

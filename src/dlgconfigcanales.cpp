@@ -1,0 +1,149 @@
+#include "dlgconfigcanales.h"
+
+#include "dlgcalibracion.h"
+#include "dlgconectarcanalesorvane.h"
+#include "dlgrecuperarednodos.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "ids.h"
+#include "panelconfigcanales.h"
+#include "red_nodos.h"
+
+#include <boost/make_shared.hpp>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/treectrl.h>
+
+wxBEGIN_EVENT_TABLE(DlgConfigCanales, wxDialog)
+    EVT_SHOW(DlgConfigCanales::OnShow)
+    EVT_CLOSE(DlgConfigCanales::OnClose)
+    EVT_BUTTON(ID_SALIR, DlgConfigCanales::OnSalir)
+    EVT_BUTTON(ID_PROGRAMAR, DlgConfigCanales::OnProgramar)
+    EVT_BUTTON(ID_BUSCAR_SENSORES, DlgConfigCanales::OnBuscarSensores)
+    EVT_BUTTON(ID_ACTUALIZAR_ARBOL, DlgConfigCanales::OnActualizarArbol)
+    EVT_TREE_ITEM_RIGHT_CLICK(ID_ARBOL, DlgConfigCanales::OnTreeItemRightClick)
+wxEND_EVENT_TABLE()
+
+DlgConfigCanales::DlgConfigCanales(wxWindow* parent, wxWindowID id, OrvaneManager* manager)
+    : wxDialog(parent, id, L"Configuraci\u00F3n de canales", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
+      m_manager(manager), m_prevHandler(manager->GetHandler()), m_red(boost::make_shared<DatosRed>()),
+      m_redCompleta(false)
+{
+    m_manager->SetHandler(this);
+    m_panel = new PanelConfigCanales(this, wxID_ANY, m_red, wxDefaultPosition, wxDefaultSize);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_panel, 1, wxEXPAND, 0);
+    // Room for the whole panel also where the window cannot be maximised.
+    SetSizerAndFit(sizer);
+    m_panel->Activate();
+    // The network is read as the dialog shows, before the caller's modal run starts.
+    Show();
+}
+
+DlgConfigCanales::~DlgConfigCanales() = default;
+
+void DlgConfigCanales::Finish(int code)
+{
+    m_manager->SetHandler(m_prevHandler);
+    EndModalRun(this, code);
+}
+
+void DlgConfigCanales::OnShow(wxShowEvent& event)
+{
+    if (!event.IsShown())
+        return;
+    Maximize();
+    RefreshNetwork();
+}
+
+int DlgConfigCanales::RunChild(wxDialog* dialog, const wxString& failure)
+{
+    const int result = dialog->ShowModal();
+    dialog->Destroy();
+    if (result == RESULT_ERROR)
+        Warn(failure, wxICON_ERROR);
+    return result;
+}
+
+void DlgConfigCanales::Warn(const wxString& text, long icon)
+{
+    wxMessageBox(text, GetTitle(), wxOK | icon, this);
+}
+
+void DlgConfigCanales::RefreshNetwork()
+{
+    const int result = RunChild(new DlgRecuperaRedNodos(this, wxID_ANY, m_manager, m_red,
+                                                        DlgRecuperaRedNodos::MODO_RECUPERAR_RED),
+                                L"No se ha podido recuperar la información de red del equipo.");
+    m_redCompleta = result == RESULT_OK;
+    m_panel->RebuildTree();
+    m_panel->RefreshCanalLogicoList();
+}
+
+void DlgConfigCanales::SearchSensors()
+{
+    RunChild(new DlgRecuperaRedNodos(this, wxID_ANY, m_manager, m_red,
+                                     DlgRecuperaRedNodos::MODO_BUSCAR_SENSORES),
+             L"No se ha podido completar la búsqueda de sensores.");
+    // The search leaves the model without the program's channels and the bus may have changed:
+    // the list shows that, and the wiring waits for a new reading of the network.
+    m_redCompleta = false;
+    m_panel->RefreshCanalLogicoList();
+    m_panel->RefreshCanalItems();
+}
+
+void DlgConfigCanales::OnActualizarArbol(wxCommandEvent&)
+{
+    RefreshNetwork();
+}
+
+void DlgConfigCanales::OnBuscarSensores(wxCommandEvent&)
+{
+    SearchSensors();
+}
+
+// Sending the wiring first takes every channel off in the station: never from a model that
+// does not hold the station's whole network and program.
+void DlgConfigCanales::OnProgramar(wxCommandEvent&)
+{
+    if (!m_redCompleta) {
+        Warn(L"La información de red no está completa. Pulse \"Actualizar \u00C1rbol\" antes de "
+             L"programar los canales.",
+             wxICON_WARNING);
+        return;
+    }
+    if (m_red->GetNumCanalesLogicos() == 0) {
+        Warn(L"El programa del equipo no tiene canales lógicos: no hay conexiones que programar.",
+             wxICON_WARNING);
+        return;
+    }
+    const int result = RunChild(new DlgConectarCanalesOrvane(this, wxID_ANY, m_manager, m_red),
+                                L"Error al programar los canales: el equipo no ha recibido todas "
+                                L"las conexiones.");
+    if (result == RESULT_CANCELLED)
+        Warn(L"Programación de canales interrumpida: el equipo no ha recibido todas las conexiones.",
+             wxICON_WARNING);
+}
+
+void DlgConfigCanales::OnTreeItemRightClick(wxTreeEvent& event)
+{
+    const wxTreeItemId item = event.GetItem();
+    if (!m_panel->IsCanalItem(item))
+        return;
+    const boost::shared_ptr<CanalFisico> canal = m_panel->GetCanalFisico(item);
+    const boost::shared_ptr<Nodo> nodo = canal ? canal->GetNodo() : boost::shared_ptr<Nodo>();
+    if (!nodo)
+        return;
+    RunChild(new DlgCalibracion(this, m_manager, nodo->m_direccion, canal->m_numero),
+             L"No se ha podido completar la calibración del canal.");
+}
+
+void DlgConfigCanales::OnSalir(wxCommandEvent&)
+{
+    RequestClose(RESULT_CANCELLED);
+}
+
+void DlgConfigCanales::OnClose(wxCloseEvent&)
+{
+    RequestClose(RESULT_CANCELLED);
+}

@@ -1,0 +1,87 @@
+#ifndef TARVELA_DLGRECUPERARDATOS_H
+#define TARVELA_DLGRECUPERARDATOS_H
+
+#include "compositestreams.h"
+#include "dlgrecuperardatosgui.h"
+#include "dtlg_utils.h"
+
+#include <atomic>
+#include <wx/timer.h>
+
+class DataloggerManager;
+class MainFrame;
+class TransferFile;
+class wxDataloggerResponseEvent;
+
+// Moves the stored records, or the flash memory of an Orvane station, into a file while showing
+// them and counting their lines. It stays open after the transfer until the user leaves it;
+// leaving it during the transfer aborts the transfer. Ends with 0 when the user leaves after a
+// good transfer, 1 when the request is refused or the file fails, 2 when the user left during
+// the transfer or the transfer failed.
+class DlgRecuperarDatos : public DlgRecuperarDatosGui, public DataloggerHandlerDialog
+{
+public:
+    // target: the file to write into, owned by the dialog from here on; NULL to write into
+    // "data.temp" and offer to save it after the transfer.
+    DlgRecuperarDatos(MainFrame* parent, wxWindowID id, DataloggerManager* manager, bool newOnly,
+                      TransferFile* target, bool dump, const wxPoint& pos, const wxSize& size);
+    ~DlgRecuperarDatos() override;
+
+    // Lines the decoders marked as damaged.
+    long GetErrores() const;
+    // What went wrong with the file; empty when nothing did.
+    wxString GetFileError() const;
+
+    // Counts the line feeds of the received text and the lines the decoders mark as errors
+    // (they start with "Error"). It counts on the worker thread; Show puts the counts on their
+    // labels on the GUI thread.
+    class ActualizadorDeProgreso : public OutStreamInterface
+    {
+    public:
+        ActualizadorDeProgreso(wxStaticText* registros, wxStaticText* errores);
+        int Write(const void* data, int size) override;
+        void Show();
+        long GetLineas() const { return m_lineas; }
+        long GetErrores() const { return m_erroresVistos; }
+
+    private:
+        wxStaticText* m_registros;
+        wxStaticText* m_errores;
+        std::atomic<long> m_lineas{0};
+        std::atomic<long> m_erroresVistos{0};
+        // Bytes of "Error" matched at the start of the current line; -1 once it cannot match.
+        int m_marca = 0;
+    };
+
+protected:
+    void Finish(int code) override;
+
+private:
+    void OnShow(wxShowEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnOcultar(wxCommandEvent& event);
+    void OnSalir(wxCommandEvent& event);
+    void OnDataRetrieved(wxDataloggerResponseEvent& event);
+    void OnDataloggerError(wxDataloggerResponseEvent& event);
+    void OnRefresco(wxTimerEvent& event);
+
+    void Salir();
+    // First step of either answer; true when the dialog has ended with it.
+    bool EndTransfer();
+
+    DataloggerManager* m_manager;
+    wxEvtHandler* m_prevHandler;
+    CompositeOutStream m_stream;
+    bool m_newOnly;
+    TransferFile* m_tempFile;
+    bool m_dump;
+    // The first member of the stream: the target or the temporary file.
+    TransferFile* m_file;
+    ActualizadorDeProgreso* m_progreso;
+    wxTimer m_refresco;
+    bool m_fileAborted;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,97 @@
+#include "dlgrecuperarprograma.h"
+
+#include "animationpanel.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "pagina_recepcion.xpm"
+#include "savetemporary.h"
+#include "transferfile.h"
+
+namespace {
+
+const char kTempFile[] = "savep.temp";
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(DlgRecuperarPrograma, DlgProgramaGui)
+    EVT_SHOW(DlgRecuperarPrograma::OnShow)
+    EVT_CLOSE(DlgRecuperarPrograma::OnClose)
+    EVT_DATALOGGER_ERROR(wxID_ANY, DlgRecuperarPrograma::OnDataloggerError)
+    EVT_DATALOGGER_PROGRAM_RETRIEVED(wxID_ANY, DlgRecuperarPrograma::OnProgramRetrieved)
+wxEND_EVENT_TABLE()
+
+DlgRecuperarPrograma::DlgRecuperarPrograma(wxWindow* parent, wxWindowID id,
+                                           DataloggerManager* manager, const wxString& target,
+                                           const wxPoint& pos, const wxSize& size)
+    : DlgProgramaGui(parent, id, "Recuperando Programa...", pos, size, wxDEFAULT_DIALOG_STYLE),
+      m_prevHandler(manager->GetHandler()), m_manager(manager), m_stream(true),
+      m_tempFile(new TransferFile(kTempFile)), m_destino(target)
+{
+    m_manager->SetHandler(this);
+    m_animacion = AddAnimation(pagina_recepcion_xpm, ANIMATION_SCROLL_LEFT, "Bytes recibidos:");
+    m_tempFile->Open();
+    m_stream.Add(m_tempFile);
+    m_progreso = new ActualizadorDeProgreso(m_gauge, m_bytes);
+    // No program length is known beforehand: the gauge stays empty, the label counts.
+    m_gauge->SetRange(0);
+    m_stream.Add(m_progreso);
+    Fit();
+    CentreOnScreen(wxBOTH);
+}
+
+wxString DlgRecuperarPrograma::GetFileError() const
+{
+    return m_tempFile->Failed() ? m_tempFile->Error() : wxString();
+}
+
+void DlgRecuperarPrograma::Finish(int code)
+{
+    m_progreso->Show();
+    m_manager->SetHandler(m_prevHandler);
+    EndModalRun(this, code);
+}
+
+void DlgRecuperarPrograma::OnShow(wxShowEvent& event)
+{
+    if (!event.IsShown())
+        return;
+    if (!m_tempFile->Failed() && m_manager->RetrieveProgram(&m_stream, nullptr))
+        BeginProcessing();
+    else
+        RequestClose(RESULT_ERROR);
+}
+
+// The transfer cannot be stopped halfway: a close waits for its answer.
+void DlgRecuperarPrograma::OnClose(wxCloseEvent&)
+{
+    RequestClose(RESULT_CANCELLED);
+}
+
+void DlgRecuperarPrograma::OnProgramRetrieved(wxDataloggerResponseEvent&)
+{
+    if (!m_processing)
+        return;
+    EndProcessing();
+    if (!m_tempFile->Close()) {
+        RequestClose(RESULT_ERROR);
+        return;
+    }
+    if (!m_destino.empty())
+        MoveTemporaryFile(kTempFile, m_destino);
+    if (FinishPendingClose())
+        return;
+    if (m_destino.empty())
+        SaveTemporaryFile(this, kTempFile, "save_program", "program.bin",
+                          "Archivo BIN (*.bin)|*.bin");
+    RequestClose(RESULT_OK);
+}
+
+// A failure ends the dialog as a failure also after a close, so that it is reported; what came
+// stays in the temporary file only.
+void DlgRecuperarPrograma::OnDataloggerError(wxDataloggerResponseEvent&)
+{
+    if (!m_processing)
+        return;
+    EndProcessing();
+    m_tempFile->Close();
+    RequestClose(RESULT_ERROR);
+}

@@ -1,0 +1,130 @@
+// The main window's bulk transfers: records, memory dump and program.
+#include "chosenfile.h"
+#include "configgroup.h"
+#include "dlgenviarprograma.h"
+#include "dlgrecuperardatos.h"
+#include "dlgrecuperarprograma.h"
+#include "ids.h"
+#include "mainframe.h"
+#include "transferfile.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+namespace {
+
+// The log lines of one kind of retrieval; "damaged" takes the count of damaged lines.
+struct RetrievalTexts
+{
+    const wchar_t* start;
+    int defaultFile;
+    const wchar_t* done;
+    const wchar_t* damaged;
+    const wchar_t* failed;
+    const wchar_t* aborted;
+};
+
+const RetrievalTexts kRecords = {L"Recuperando datos",
+                                 FILE_RETRIEVE,
+                                 L"Recepción terminada correctamente",
+                                 L"Recepción terminada con errores (%ld)",
+                                 L"ERROR en recepción",
+                                 L"Recepción abortada"};
+const RetrievalTexts kDump = {L"Volcando memoria",
+                              FILE_DUMP,
+                              L"Volcado terminado correctamente",
+                              L"Volcado terminado con errores (%ld)",
+                              L"ERROR en volcado",
+                              L"Volcado abortado"};
+
+} // namespace
+
+void MainFrame::OnRecuperarDatos(wxCommandEvent& event)
+{
+    RunRetrieval(event.GetId() == ID_RECUPERAR_NUEVO, false);
+}
+
+void MainFrame::OnVolcarMemoria(wxCommandEvent&)
+{
+    RunRetrieval(false, true);
+}
+
+void MainFrame::RunRetrieval(bool newOnly, bool dump)
+{
+    const RetrievalTexts& texts = dump ? kDump : kRecords;
+    Log(texts.start, false);
+    if (!m_manager) {
+        Log(texts.failed, true);
+        return;
+    }
+    const wxString path = GetDefaultFile(texts.defaultFile);
+    TransferFile* target = nullptr;
+    if (!path.empty()) {
+        target = new TransferFile(path);
+        Log("En fichero " + path, false);
+    }
+    DlgRecuperarDatos* dialog = new DlgRecuperarDatos(this, wxID_ANY, m_manager, newOnly, target,
+                                                      dump, wxDefaultPosition, wxDefaultSize);
+    switch (dialog->ShowModal()) {
+    case DataloggerHandlerDialog::RESULT_OK:
+        if (dialog->GetErrores() > 0)
+            Log(wxString::Format(texts.damaged, dialog->GetErrores()), true);
+        else
+            Log(texts.done, false);
+        break;
+    case DataloggerHandlerDialog::RESULT_ERROR:
+        Log(texts.failed, true);
+        break;
+    case DataloggerHandlerDialog::RESULT_CANCELLED:
+        Log(texts.aborted, true);
+        break;
+    }
+    const wxString fileError = dialog->GetFileError();
+    if (!fileError.empty())
+        Log(fileError, true);
+    dialog->Destroy();
+}
+
+void MainFrame::OnEnviarPrograma(wxCommandEvent&)
+{
+    if (!m_manager)
+        return;
+    wxString file = GetDefaultFile(FILE_LOADP);
+    if (file.empty()) {
+        ConfigGroup config("load_program");
+        wxFileDialog dialog(this, "Cargar programa", config->Read("path", wxString()),
+                            "program.bin", "Archivo BIN (*.bin)|*.bin", wxFD_OPEN,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() == wxID_OK) {
+            file = ChosenFile(dialog);
+            config->Write("path", wxFileName(file).GetPath(wxPATH_GET_VOLUME));
+        }
+    }
+    if (file.empty() || !wxFileExists(file))
+        return;
+    DlgEnviarPrograma* dialog =
+        new DlgEnviarPrograma(this, wxID_ANY, m_manager, file, wxDefaultPosition, wxDefaultSize);
+    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR)
+        Log(L"ERROR en envío de programa", true);
+    dialog->Destroy();
+}
+
+void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
+{
+    Log("Recuperar Programa", false);
+    if (!m_manager)
+        return;
+    const wxString path = GetDefaultFile(FILE_SAVEP);
+    if (!path.empty())
+        Log("En fichero " + path, false);
+    DlgRecuperarPrograma* dialog =
+        new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
+    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR) {
+        Log(L"ERROR en recepción de programa", true);
+        const wxString fileError = dialog->GetFileError();
+        if (!fileError.empty())
+            Log(fileError, true);
+    }
+    dialog->Destroy();
+}

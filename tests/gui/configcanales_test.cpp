@@ -1,0 +1,520 @@
+// The sensor-network configuration of an Orvane station through the main window: reading the
+// network, sending the wiring, calibrating a channel, against the simulated station over
+// loopback TCP.
+#include "dlgcalibracion.h"
+#include "dlgconectarcanalesorvane.h"
+#include "dlgconfigcanales.h"
+#include "dlgrecuperarednodos.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "ids.h"
+#include "orvanestation.h"
+#include "stationlink.h"
+#include "transfertest.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+OrvaneModel& Model(SimStation& s)
+{
+    return static_cast<OrvaneStation&>(s.Protocol()).Model();
+}
+
+// The sample station's channels in order: T1 and H1 of node 1, R1 of node 5.
+enum
+{
+    T1,
+    H1,
+    R1,
+};
+
+OrvaneChannel& Channel(SimStation& s, int which)
+{
+    OrvaneModel& m = Model(s);
+    return which == R1 ? m.nodes[1].channels[0] : m.nodes[0].channels[which];
+}
+
+// The logical channel each channel of the station is wired to.
+std::vector<int> Wiring(StationLink& link)
+{
+    return link.Server().With([](SimStation& s) {
+        return std::vector<int>{Channel(s, T1).logical, Channel(s, H1).logical, Channel(s, R1).logical};
+    });
+}
+
+CalibrationData StationCalibration(StationLink& link, int which)
+{
+    return link.Server().With([which](SimStation& s) { return Channel(s, which).calibration; });
+}
+
+// The lines the station heard that begin with one of the words.
+std::vector<std::string> Heard(StationLink& link, std::initializer_list<const char*> words)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : link.Heard().Commands())
+        for (const char* word : words)
+            if (line.rfind(word, 0) == 0)
+                lines.push_back(line);
+    return lines;
+}
+
+// The modal dialog whose loop runs now: the newest one.
+wxDialog* InnermostModal()
+{
+    wxDialog* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+        wxDialog* dialog = dynamic_cast<wxDialog*>(w);
+        if (dialog && dialog->IsModal())
+            found = dialog;
+    }
+    return found;
+}
+
+// Runs step inside the modal loop of the next dialog of that class, once it is the innermost
+// one. It looks on a timer: between two looks the loop runs, so a dialog that is ending ends.
+template <class Dialog> void WhenOpen(std::function<void(Dialog*)> step)
+{
+    class Look : public wxTimer
+    {
+    public:
+        explicit Look(std::function<void(Dialog*)> step) : m_step(std::move(step)) { Start(5); }
+        void Notify() override
+        {
+            Dialog* dialog = dynamic_cast<Dialog*>(InnermostModal());
+            if (!dialog && ++m_looks < 2000)
+                return;
+            Stop();
+            // The step may run loops that delete this look first.
+            const std::function<void(Dialog*)> step = m_step;
+            wxTheApp->CallAfter([this] { delete this; });
+            if (dialog)
+                step(dialog);
+            else
+                ADD_FAILURE() << "the dialog never opened";
+        }
+
+    private:
+        std::function<void(Dialog*)> m_step;
+        int m_looks = 0;
+    };
+    new Look(std::move(step));
+}
+
+// A click on the button with that id inside window, from the button, as the user makes it.
+void Click(wxWindow* window, int id)
+{
+    wxWindow* button = window->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+wxTreeCtrl* Tree(wxWindow* dialog)
+{
+    return Controls<wxTreeCtrl>(dialog).at(0);
+}
+
+// The item of the tree whose text begins with text; not Ok when there is none.
+wxTreeItemId FindItem(wxTreeCtrl* tree, const wxTreeItemId& from, const wxString& text)
+{
+    if (tree->GetItemText(from).StartsWith(text))
+        return from;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk();
+         child = tree->GetNextChild(from, cookie)) {
+        const wxTreeItemId found = FindItem(tree, child, text);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+// A right click on the tree item that begins with text.
+void RightClick(wxWindow* dialog, const wxString& text)
+{
+    wxTreeCtrl* tree = Tree(dialog);
+    const wxTreeItemId item = FindItem(tree, tree->GetRootItem(), text);
+    ASSERT_TRUE(item.IsOk()) << text;
+    wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, tree, item);
+    tree->GetEventHandler()->ProcessEvent(click);
+}
+
+// The calibration fields: x[0] to x[5], then y[0] to y[5].
+std::vector<wxTextCtrl*> Fields(wxWindow* dialog)
+{
+    return Controls<wxTextCtrl>(dialog);
+}
+
+void Type(wxWindow* dialog, const std::vector<const char*>& x, const std::vector<const char*>& y)
+{
+    std::vector<wxTextCtrl*> fields = Fields(dialog);
+    for (int i = 0; i < CALIBRATION_ROWS; ++i) {
+        fields[i]->SetValue(i < static_cast<int>(x.size()) ? x[i] : "");
+        fields[CALIBRATION_ROWS + i]->SetValue(i < static_cast<int>(y.size()) ? y[i] : "");
+    }
+}
+
+bool Filled(wxWindow* dialog)
+{
+    return !Fields(dialog)[0]->GetValue().empty();
+}
+
+CalibrationData Table(std::vector<float> x, std::vector<float> y, int count)
+{
+    CalibrationData data;
+    for (size_t i = 0; i < x.size(); ++i) {
+        data.m_x[i] = x[i];
+        data.m_y[i] = y[i];
+    }
+    data.m_numPoints = static_cast<uint8_t>(count);
+    return data;
+}
+
+void ExpectTable(const CalibrationData& got, const CalibrationData& want)
+{
+    EXPECT_EQ(got.m_numPoints, want.m_numPoints);
+    for (int i = 0; i < CALIBRATION_ROWS; ++i) {
+        EXPECT_EQ(got.m_x[i], want.m_x[i]) << "x[" << i << "]";
+        EXPECT_EQ(got.m_y[i], want.m_y[i]) << "y[" << i << "]";
+    }
+}
+
+// The calibration the sample station's T1 starts with in these tests.
+const CalibrationData kStored = Table({0, 1, 2}, {10, 20, 30.5f}, 2);
+
+class ChannelConfig : public TransferTest
+{
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        m_link.reset(new StationLink(EQUIPO_ORVANE));
+        m_link->Server().With([](SimStation& s) {
+            Channel(s, T1).calibration = kStored;
+            Model(s).findTime = SimMs(50);
+            return 0;
+        });
+    }
+    // The frame goes first: it ends its connection to the station.
+    void TearDown() override
+    {
+        TransferTest::TearDown();
+        m_link.reset();
+    }
+
+    void Connect() { ASSERT_TRUE(m_link->Connect(*m_frame)) << Messages(); }
+
+    template <class F> auto Station(F f) { return m_link->Server().With(f); }
+
+    // Once the next configuration has read the network, runs step in it; leaves it with "Salir"
+    // if step did not end it.
+    static void WhenConfiguring(const std::function<void(DlgConfigCanales*)>& step)
+    {
+        WhenOpen<DlgRecuperaRedNodos>([step](DlgRecuperaRedNodos*) {
+            WhenOpen<DlgConfigCanales>([step](DlgConfigCanales* dialog) {
+                step(dialog);
+                if (dialog->IsModal())
+                    Click(dialog, ID_SALIR);
+            });
+        });
+    }
+
+    // Opens the configuration through the menu and runs step in it as WhenConfiguring does. The
+    // station's sink is the main window again afterwards.
+    void Configure(const std::function<void(DlgConfigCanales*)>& step)
+    {
+        WhenConfiguring(step);
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_CONFIGURAR_CANALES));
+        EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
+    }
+
+    // In the configuration: a right click on T1 opens its calibration, where step runs.
+    static void Calibrate(DlgConfigCanales* config, const std::function<void(DlgCalibracion*)>& step)
+    {
+        WhenOpen<DlgCalibracion>(step);
+        RightClick(config, "T1");
+        EXPECT_EQ(InnermostModal(), config) << "the calibration has ended";
+    }
+
+    std::unique_ptr<StationLink> m_link;
+};
+
+TEST_F(ChannelConfig, OpensOnTheStationsNetworkAndProgram)
+{
+    Connect();
+    Configure([this](DlgConfigCanales* dialog) {
+        EXPECT_EQ(m_frame->m_manager->GetHandler(), dialog);
+        wxTreeCtrl* tree = Tree(dialog);
+        const wxTreeItemId root = tree->GetRootItem();
+        EXPECT_EQ(tree->GetItemText(root), "Bus");
+        EXPECT_EQ(tree->GetChildrenCount(root, false), 2u);
+        for (const char* item : {"Nodo T/H", "T1 <-> Temp (0)", "H1 <-> Hum (1)", "Nodo Rad", "R1"})
+            EXPECT_TRUE(FindItem(tree, root, item).IsOk()) << item;
+        wxListCtrl* list = Controls<wxListCtrl>(dialog).at(0);
+        ASSERT_EQ(list->GetItemCount(), 3);
+        EXPECT_EQ(list->GetItemText(0, 2), "Nodo: 00101 Canal: 0");
+        EXPECT_EQ(list->GetItemText(2, 2), "<no conectado>");
+        SaveScreenshot(dialog, "channel-configuration");
+
+        // Only a channel opens a calibration.
+        RightClick(dialog, "Bus");
+        RightClick(dialog, "Nodo Rad");
+        EXPECT_EQ(InnermostModal(), dialog);
+    });
+    EXPECT_EQ(Heard(*m_link, {"RETNET", "RETDESC", "GETCAL"}), (std::vector<std::string>{"RETNET", "RETDESC"}));
+}
+
+// Auto-connect wires the program's channels by name; "Programar" takes every channel off, then
+// sends each connection in the order of the logical channels, and the station holds them.
+TEST_F(ChannelConfig, ProgramarSendsTheWiringInOrder)
+{
+    Station([](SimStation& s) {
+        const char* names[] = {"NR_0", "NT_0", "NH_0"};
+        for (int i = 0; i < 3; ++i)
+            Model(s).descriptors[i].name = names[i];
+        return 0;
+    });
+    Connect();
+    Station([](SimStation& s) {
+        s.Faults().latency = SimMs(50);
+        return 0;
+    });
+    Configure([](DlgConfigCanales* dialog) {
+        Click(dialog, ID_AUTO_CONECTAR);
+        wxListCtrl* list = Controls<wxListCtrl>(dialog).at(0);
+        EXPECT_EQ(list->GetItemText(0, 2), "Nodo: 00105 Canal: 0");
+        WhenOpen<DlgConectarCanalesOrvane>([](DlgConectarCanalesOrvane* progress) {
+            EXPECT_EQ(Controls<wxGauge>(progress).at(0)->GetRange(), 3);
+            bool captioned = false;
+            for (wxStaticText* label : Controls<wxStaticText>(progress))
+                captioned = captioned || label->GetLabel() == "Conectando Canal:";
+            EXPECT_TRUE(captioned);
+            SaveScreenshot(progress, "channel-connection-dialog");
+        });
+        Click(dialog, ID_PROGRAMAR);
+    });
+    EXPECT_EQ(Heard(*m_link, {"CONNECT", "DISCONNECT"}),
+              (std::vector<std::string>{"DISCONNECT ALL", "CONNECT 5 0 0", "CONNECT 1 0 1", "CONNECT 1 1 2"}));
+    EXPECT_EQ(Wiring(*m_link), (std::vector<int>{1, 2, 0}));
+}
+
+// The station refuses the second connection: the dialog stops there, says so, and sends no more.
+TEST_F(ChannelConfig, ARefusedConnectionEndsTheProgrammingAndIsSaid)
+{
+    Station([](SimStation& s) {
+        const char* names[] = {"NR_0", "NT_0", "NH_0"};
+        for (int i = 0; i < 3; ++i)
+            Model(s).descriptors[i].name = names[i];
+        s.Faults().refusals["CONNECT 1 0 1"] = std::string("-1");
+        return 0;
+    });
+    Connect();
+    AnswerNextMessageDialog(wxID_OK);
+    Configure([](DlgConfigCanales* dialog) {
+        Click(dialog, ID_AUTO_CONECTAR);
+        Click(dialog, ID_PROGRAMAR);
+    });
+    EXPECT_NE(LastMessage().Find("Error al programar los canales"), wxNOT_FOUND) << LastMessage();
+    EXPECT_EQ(Heard(*m_link, {"CONNECT", "DISCONNECT"}),
+              (std::vector<std::string>{"DISCONNECT ALL", "CONNECT 5 0 0", "CONNECT 1 0 1"}));
+    EXPECT_EQ(Wiring(*m_link), (std::vector<int>{-1, -1, 0}));
+}
+
+// "Programar" never takes the station's wiring off from a model that does not hold the station's
+// whole network and program: it says why and sends nothing.
+TEST_F(ChannelConfig, ProgramarRefusesAModelThatIsNotTheStations)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SimStation&)> station;
+        bool retrievalFails;
+        std::function<void(DlgConfigCanales*)> before;
+        const char* said;
+    } cases[] = {
+        {"damaged network", [](SimStation& s) { s.Faults().damageAt = 0; }, true, nullptr,
+         "no est\u00E1 completa"},
+        {"after a bus search", nullptr, false,
+         [](DlgConfigCanales* dialog) {
+             Click(dialog, ID_BUSCAR_SENSORES);
+             EXPECT_EQ(Controls<wxListCtrl>(dialog).at(0)->GetItemCount(), 0) << "the list shows the model";
+         },
+         "no est\u00E1 completa"},
+        {"no logical channels", [](SimStation& s) { Model(s).descriptors.clear(); }, false, nullptr,
+         "no tiene canales l\u00F3gicos"},
+    };
+    Connect();
+    const std::vector<OrvaneDescriptor> program = Station([](SimStation& s) { return Model(s).descriptors; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.station) {
+            Station([&](SimStation& s) {
+                c.station(s);
+                return 0;
+            });
+        }
+        if (c.retrievalFails)
+            AnswerNextMessageDialog(wxID_OK);
+        Configure([&](DlgConfigCanales* dialog) {
+            if (c.retrievalFails) {
+                EXPECT_NE(LastMessage().Find("No se ha podido recuperar"), wxNOT_FOUND) << LastMessage();
+            }
+            if (c.before)
+                c.before(dialog);
+            AnswerNextMessageDialog(wxID_OK);
+            Click(dialog, ID_PROGRAMAR);
+            EXPECT_NE(LastMessage().Find(wxString(c.said)), wxNOT_FOUND) << LastMessage();
+        });
+        EXPECT_TRUE(Heard(*m_link, {"CONNECT", "DISCONNECT"}).empty());
+        Station([&](SimStation& s) {
+            s.Faults() = StationFaults();
+            Model(s).descriptors = program;
+            return 0;
+        });
+    }
+    // A good reading makes it whole again.
+    Configure([](DlgConfigCanales* dialog) {
+        Click(dialog, ID_ACTUALIZAR_ARBOL);
+        Click(dialog, ID_PROGRAMAR);
+    });
+    EXPECT_EQ(Heard(*m_link, {"CONNECT", "DISCONNECT"}),
+              (std::vector<std::string>{"DISCONNECT ALL", "CONNECT 1 0 0", "CONNECT 1 1 1"}));
+}
+
+// The table read is shown, edited and sent back; the station holds the points and the count.
+TEST_F(ChannelConfig, CalibrationIsReadAndWrittenBack)
+{
+    Connect();
+    Configure([](DlgConfigCanales* config) {
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            std::vector<wxTextCtrl*> fields = Fields(dialog);
+            EXPECT_EQ(fields[0]->GetValue(), "0.000000");
+            EXPECT_EQ(fields[2]->GetValue(), "2.000000");
+            EXPECT_EQ(fields[CALIBRATION_ROWS + 2]->GetValue(), "30.500000");
+            EXPECT_EQ(fields[3]->GetValue(), "");
+            SaveScreenshot(dialog, "calibration-dialog");
+            Type(dialog, {"-40", "0", "20", "60"}, {"0", "40", "60", "100.25"});
+            Click(dialog, ID_ACEPTAR);
+        });
+    });
+    EXPECT_EQ(Heard(*m_link, {"GETCAL", "SETCAL"}), (std::vector<std::string>{"GETCAL 1 0", "SETCAL"}));
+    ExpectTable(StationCalibration(*m_link, T1), Table({-40, 0, 20, 60}, {0, 40, 60, 100.25f}, 3));
+}
+
+// A field that is no number is named and nothing is sent; the user can mend it.
+TEST_F(ChannelConfig, ABadCalibrationRowIsNamedAndNothingIsSent)
+{
+    Connect();
+    Configure([](DlgConfigCanales* config) {
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            for (const char* bad : {"1,5", "1.5 ", "nan"}) {
+                Type(dialog, {"0", bad, "2"}, {"10", "20", "30"});
+                AnswerNextMessageDialog(wxID_OK);
+                Click(dialog, ID_ACEPTAR);
+                EXPECT_NE(LastMessage().Find("x[1]"), wxNOT_FOUND) << bad << ": " << LastMessage();
+                EXPECT_TRUE(dialog->FindWindow(ID_ACEPTAR)->IsEnabled());
+            }
+            Type(dialog, {"0", "1.5", "2"}, {"10", "20", "30"});
+            Click(dialog, ID_ACEPTAR);
+        });
+    });
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 1u);
+    ExpectTable(StationCalibration(*m_link, T1), Table({0, 1.5f, 2}, {10, 20, 30}, 2));
+}
+
+// Fewer than two rows erase the station's calibration: only after the user says yes.
+TEST_F(ChannelConfig, ErasingTheCalibrationIsAskedFirst)
+{
+    Connect();
+    Configure([](DlgConfigCanales* config) {
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            Type(dialog, {"5"}, {"6"});
+            AnswerNextMessageDialog(wxID_NO);
+            Click(dialog, ID_ACEPTAR);
+            EXPECT_NE(LastMessage().Find(L"borrará"), wxNOT_FOUND) << LastMessage();
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_TRUE(dialog->FindWindow(ID_ACEPTAR)->IsEnabled());
+            AnswerNextMessageDialog(wxID_YES);
+            Click(dialog, ID_ACEPTAR);
+        });
+    });
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 1u);
+    // Point 0 stays what the station held; a single typed point is not stored.
+    ExpectTable(StationCalibration(*m_link, T1), Table({0}, {10}, 0));
+}
+
+// Closing a dialog while its request runs waits for the answer, sends nothing more and gives
+// the station's answers back to the window below.
+TEST_F(ChannelConfig, ClosingDuringARequestWaitsForItsAnswer)
+{
+    Connect();
+    AnswerNextMessageDialog(wxID_OK);
+    Configure([this](DlgConfigCanales* config) {
+        Station([](SimStation& s) {
+            s.Faults().latency = SimMs(200);
+            return 0;
+        });
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            Type(dialog, {"1", "2"}, {"3", "4"});
+            Click(dialog, ID_ACEPTAR); // the read is still on its way: ignored
+            dialog->Close();
+            EXPECT_TRUE(dialog->IsModal());
+        });
+        EXPECT_EQ(m_frame->m_manager->GetHandler(), config);
+
+        WhenOpen<DlgConectarCanalesOrvane>([](DlgConectarCanalesOrvane* dialog) {
+            dialog->Close();
+            EXPECT_TRUE(dialog->IsModal());
+        });
+        Click(config, ID_PROGRAMAR);
+        EXPECT_NE(LastMessage().Find("interrumpida"), wxNOT_FOUND) << LastMessage();
+        EXPECT_EQ(m_frame->m_manager->GetHandler(), config);
+
+        config->Close();
+    });
+    EXPECT_EQ(Heard(*m_link, {"GETCAL", "SETCAL", "CONNECT", "DISCONNECT"}),
+              (std::vector<std::string>{"GETCAL 1 0", "DISCONNECT ALL"}));
+    ExpectTable(StationCalibration(*m_link, T1), kStored);
+}
+
+// Ctrl+C on the window itself opens the configuration of an Orvane station; other keys, no
+// connection or a Selvio station open nothing.
+TEST_F(ChannelConfig, CtrlCOpensTheConfigurationOfAnOrvaneStation)
+{
+    auto press = [this](int code, bool ctrl) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetControlDown(ctrl);
+        key.SetEventObject(m_frame);
+        m_frame->GetEventHandler()->ProcessEvent(key);
+    };
+    press('C', true); // not connected
+    Connect();
+    press('C', false);
+    press('V', true);
+    bool opened = false;
+    WhenConfiguring([&](DlgConfigCanales*) { opened = true; });
+    press('C', true);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Heard(*m_link, {"RETNET"}).size(), 1u);
+    EXPECT_TRUE(m_link->Disconnect(*m_frame));
+
+    StationLink selvio(EQUIPO_SELVIO);
+    ASSERT_TRUE(selvio.Connect(*m_frame)) << Messages();
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_CONFIGURAR_CANALES));
+    EXPECT_TRUE(Messages().EndsWith(L"La configuración de canales es solo para equipos NV500\n")) << Messages();
+    EXPECT_TRUE(selvio.Disconnect(*m_frame));
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The transfer dialogs where a simulated station cannot take them: a driver that writes more
+// than the text view holds, or holds a transfer while the user closes the dialog.
+#include "bytecounter.h"
+#include "dlgrecuperardatos.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "fakedatalogger.h"
+#include "ids.h"
+#include "stationlink.h"
+#include "transfertest.h"
+
+#include <algorithm>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+namespace {
+
+// The main window connected to a fake driver.
+class FakeTransfers : public TransferTest
+{
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        m_frame->m_manager = new DataloggerManager(m_frame, &m_driver);
+        ASSERT_TRUE(m_frame->m_manager->Connect());
+        ASSERT_TRUE(WaitFor([this] { return m_frame->CheckConnection(); }));
+        m_frame->ChangeConnectionState(STATE_CONNECTED);
+    }
+    FakeDatalogger m_driver;
+};
+
+// More text in one block than the view's ring takes: the view drops the rest, the file and the
+// count take all of it.
+TEST_F(FakeTransfers, TheCountTakesEveryLineAlsoWhenTheViewDropsText)
+{
+    std::string text;
+    for (int i = 0; text.size() < 250000; ++i)
+        text += "01/01/2024 00:00:00 " + std::to_string(i) + "\n";
+    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    m_driver.transferText = text;
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    wxString shown;
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        // The view is hidden meanwhile; it still receives the text.
+        wxWindow* hide = dialog->FindWindow(ID_MOSTRAR_OCULTAR);
+        wxCommandEvent click(wxEVT_BUTTON, ID_MOSTRAR_OCULTAR);
+        dialog->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(hide->GetLabel(), "Mostrar >>");
+        wxTextCtrl* view = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("text"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->IsShown());
+        ASSERT_TRUE(WaitFor([&] { return !view->IsEmpty(); }));
+        dialog->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(hide->GetLabel(), "Ocultar <<");
+        EXPECT_TRUE(view->IsShown());
+        RunEvents(250);
+        SaveScreenshot(dialog, "data-retrieval-dialog");
+        EXPECT_LT(view->GetLastPosition(), static_cast<long>(text.size())) << "the view dropped text";
+        wxWindowList children = dialog->GetChildren();
+        for (auto it = children.begin(); it != children.end(); ++it) {
+            if ((*it)->GetLabel() == "Registros recibidos:")
+                shown = (*++it)->GetLabel();
+        }
+        dialog->GetEventHandler()->ProcessEvent(click); // left with the view hidden
+        dialog->Close();
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+    EXPECT_EQ(shown, wxString::Format("%ld", lines));
+    EXPECT_EQ(ReadFile(File("datos.dat")), text);
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
+}
+
+// The close box of a program transfer waits for the answer; a failure is still reported.
+TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
+{
+    WriteFile(File("program.bin"), "0123456789");
+    SetDefaultFile("def_loadp", "loadp_file", File("program.bin"));
+    const struct
+    {
+        int command;
+        const char* operation;
+        bool fails;
+        const wchar_t* log; // the log's last line after the transfer
+        const char* temporary; // what savep.temp holds then
+    } cases[] = {
+        {ID_ENVIAR_PROGRAMA, "SendProgram", false, nullptr, nullptr},
+        {ID_ENVIAR_PROGRAMA, "SendProgram", true, L"ERROR en envío de programa", nullptr},
+        // Closed before the answer: no save dialog opens, the program stays in savep.temp.
+        {ID_RECUPERAR_PROGRAMA, "RetrieveProgram", false, L"Recuperar Programa", "bytes"},
+        {ID_RECUPERAR_PROGRAMA, "RetrieveProgram", true, L"ERROR en recepción de programa", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + (c.fails ? " fails" : " succeeds"));
+        m_driver.Fail(c.operation, c.fails);
+        m_driver.HoldIn(c.operation);
+        const wxString before = Messages();
+        wxTheApp->CallAfter([&] {
+            wxDialog* dialog = ModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(m_driver.WaitHeld());
+            SaveScreenshot(dialog, std::string("program-dialog-") + c.operation);
+            dialog->Close();
+            RunEvents(50);
+            EXPECT_TRUE(dialog->IsModal()) << "the dialog waits for the answer";
+            m_driver.Resume();
+        });
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, c.command));
+        EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
+        if (c.log) {
+            EXPECT_TRUE(Messages().EndsWith(wxString(c.log) + "\n")) << Messages();
+        } else {
+            EXPECT_EQ(Messages(), before);
+        }
+        if (c.temporary) {
+            EXPECT_EQ(ReadFile(File("savep.temp")), c.temporary);
+        }
+    }
+}
+
+// A program file that is not there: nothing opens, nothing is sent, nothing is logged.
+TEST_F(FakeTransfers, NoSendOfAMissingProgramFile)
+{
+    SetDefaultFile("def_loadp", "loadp_file", File("borrado.bin"));
+    const wxString before = Messages();
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    EXPECT_EQ(Messages(), before);
+    EXPECT_EQ(m_driver.Calls(), std::vector<std::string>{"Connect()"});
+}
+
+TEST_F(FakeTransfers, TheByteCounterNeverPushesTheGaugeBeyondItsRange)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "counter");
+    const struct
+    {
+        int range;
+        std::vector<int> counts;
+        int gauge;
+        const char* label;
+    } cases[] = {
+        {10, {4, 25}, 10, "29 bytes"},
+        {100, {30, 0, -1}, 30, "30 bytes"},
+        {0, {7}, 0, "7 bytes"},
+        {10, {-5}, 0, "0 bytes"},
+    };
+    for (const auto& c : cases) {
+        wxGauge* gauge = new wxGauge(frame, wxID_ANY, c.range);
+        wxStaticText* label = new wxStaticText(frame, wxID_ANY, "0");
+        ByteCounter counter(gauge, label);
+        for (int n : c.counts)
+            counter.Count(n);
+        counter.Show();
+        EXPECT_EQ(gauge->GetValue(), c.gauge);
+        EXPECT_EQ(label->GetLabel(), c.label);
+    }
+}
+
+TEST_F(FakeTransfers, TheLineCounterCountsLineFeedsAndErrorLines)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "counter");
+    wxStaticText* lines = new wxStaticText(frame, wxID_ANY, "0");
+    wxStaticText* errors = new wxStaticText(frame, wxID_ANY, "0");
+    const struct
+    {
+        std::vector<std::string> blocks;
+        const char* lines;
+        const char* errors;
+    } cases[] = {
+        {{"", "abc"}, "0", "0"},
+        {{"a\nb\nc\n"}, "3", "0"},
+        {{"01/01/2024 1\n", "\nError CRC!\n", "02/01/2024 2\n"}, "4", "1"},
+        // A mark cut between two blocks, and text that only contains the word.
+        {{"x\n\nErr", "or - Sync\n", "no Error\n"}, "4", "1"},
+    };
+    for (const auto& c : cases) {
+        DlgRecuperarDatos::ActualizadorDeProgreso counter(lines, errors);
+        for (const std::string& block : c.blocks)
+            EXPECT_EQ(counter.Write(block.data(), static_cast<int>(block.size())),
+                      static_cast<int>(block.size()));
+        counter.Show();
+        EXPECT_EQ(lines->GetLabel(), c.lines);
+        EXPECT_EQ(errors->GetLabel(), c.errors);
+    }
+}
+
+} // namespace

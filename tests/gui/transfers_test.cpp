@@ -1,0 +1,520 @@
+// The bulk transfers of the main window (records, memory dump, program) against simulated
+// stations of both families over loopback TCP.
+#include "dlgrecuperardatos.h"
+#include "dtlgmanager/dtlgmanager.h"
+#include "ids.h"
+#include "orvanebinparser.h"
+#include "orvanememdumpparser.h"
+#include "orvanestation.h"
+#include "selviobinparser.h"
+#include "selviostation.h"
+#include "stationlink.h"
+#include "streambuilders.h"
+#include "stringstreams.h"
+#include "transfertest.h"
+
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/log.h>
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+
+namespace {
+
+SelvioModel& SelvioOf(SimStation& s)
+{
+    return static_cast<SelvioStation&>(s.Protocol()).Model();
+}
+
+OrvaneModel& OrvaneOf(SimStation& s)
+{
+    return static_cast<OrvaneStation&>(s.Protocol()).Model();
+}
+
+void Decode(OutStreamInterface&& filter, const std::string& wire)
+{
+    filter.Write(wire.data(), static_cast<int>(wire.size()));
+}
+
+// The records a retrieval brings (all, or those from the cursor), as the decoders render them.
+std::string RecordsText(StationLink& link, bool all)
+{
+    return link.Server().With([&](SimStation& s) {
+        StringOutStream text;
+        if (link.Family() == EQUIPO_SELVIO) {
+            const SelvioModel& m = SelvioOf(s);
+            std::string wire = "\r" + m.header + "\r";
+            for (size_t i = all ? 0 : m.cursor; i < m.records.size(); ++i)
+                wire += EncodeSelvioRecord(m.records[i]);
+            Decode(SelvioBinToAsciiFilter(&text), wire + '\x03');
+        } else {
+            const OrvaneModel& m = OrvaneOf(s);
+            std::string wire = "\r\n" + m.header + "\r";
+            for (size_t i = all ? 0 : m.cursor; i < m.records.size(); ++i)
+                wire += EncodeOrvaneRecord(m.records[i]);
+            Decode(OrvaneBinToAsciiFilter(&text), wire + '\x04');
+        }
+        return text.text;
+    });
+}
+
+std::string DumpText(StationLink& link)
+{
+    return link.Server().With([](SimStation& s) {
+        std::string pages;
+        for (const std::string& page : FlashPages(OrvaneOf(s)))
+            pages += page;
+        StringOutStream text;
+        Decode(OrvaneMemDumpToAsciiFilter(&text),
+                "\r\n" + streams::LittleEndian(static_cast<uint32_t>(pages.size())) + pages);
+        return text.text;
+    });
+}
+
+long Count(const std::string& text, const std::string& what)
+{
+    long n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Sees every answer to a transfer as it is handled, whichever window it goes to.
+class AnswerWatch : public wxEventFilter
+{
+public:
+    AnswerWatch() { wxEvtHandler::AddFilter(this); }
+    ~AnswerWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_DATALOGGER_DATA_RETRIEVED || type == wxEVT_ORVANE_MEM_DUMP_DONE ||
+            type == wxEVT_DATALOGGER_ERROR)
+            ++answers;
+        return Event_Skip;
+    }
+    int answers = 0;
+};
+
+// The text of the label that follows the one reading caption.
+wxString LabelAfter(wxWindow* dialog, const wxString& caption)
+{
+    bool next = false;
+    for (wxWindow* child : dialog->GetChildren()) {
+        wxStaticText* label = dynamic_cast<wxStaticText*>(child);
+        if (!label)
+            continue;
+        if (next)
+            return label->GetLabel();
+        next = label->GetLabel() == caption;
+    }
+    return wxString();
+}
+
+void Click(wxWindow* dialog, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog->FindWindow(id));
+    dialog->GetEventHandler()->ProcessEvent(click);
+}
+
+wxString Stored(const char* group)
+{
+    return ConfigGroup(group)->Read("path", wxString());
+}
+
+class Transfers : public TransferTest
+{
+protected:
+    void Connect(StationLink& link) { ASSERT_TRUE(link.Connect(*m_frame)) << Messages(); }
+
+    // The colour of the line of the message log that reads text.
+    wxColour LineColour(const wxString& text)
+    {
+        const int at = Messages().Find(text + "\n");
+        wxTextAttr style;
+        if (at != wxNOT_FOUND)
+            m_frame->m_textMensajes->GetStyle(at, style);
+        return style.GetTextColour();
+    }
+
+    // Runs a data command; inside its dialog, waits for the answer to the transfer, checks the
+    // counts shown, then leaves with "&Salir".
+    void RetrieveAndLeave(int command, const std::string& expected)
+    {
+        AnswerWatch watch;
+        wxTheApp->CallAfter([&] {
+            DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+            EXPECT_TRUE(dialog->IsModal()) << "the dialog stays open after the transfer";
+            EXPECT_EQ(LabelAfter(dialog, "Registros recibidos:"),
+                      wxString::Format("%ld", Count(expected, "\n")));
+            EXPECT_EQ(LabelAfter(dialog, "Errores:"), "0");
+            Click(dialog, ID_CANCELAR);
+        });
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, command));
+    }
+
+};
+
+struct RetrievalCase
+{
+    int family;
+    int command;
+    bool defaultFile;
+    const char* name;
+};
+
+class EveryRetrieval : public Transfers, public ::testing::WithParamInterface<RetrievalCase>
+{
+};
+
+TEST_P(EveryRetrieval, TheFileHoldsTheStationsRecordsAsDecoded)
+{
+    const RetrievalCase c = GetParam();
+    StationLink link(c.family);
+    Connect(link);
+    const bool all = c.command == ID_RECUPERAR_TODO;
+    const std::string expected = RecordsText(link, all);
+    ASSERT_GT(Count(expected, "\n"), 50);
+
+    wxString saved;
+    if (c.defaultFile) {
+        saved = File("defecto.dat");
+        WriteFile(saved, "datos de la recuperacion anterior, mas largos que nada");
+        SetDefaultFile("def_retrieve", "retrieve_file", saved);
+    } else {
+        ASSERT_TRUE(wxFileName::Mkdir(File("datos")));
+        saved = wxFileName(File("datos"), "estacion.txt").GetFullPath();
+        AnswerNextFileDialog(wxID_OK, saved);
+    }
+    RetrieveAndLeave(c.command, expected);
+
+    EXPECT_EQ(ReadFile(saved), expected);
+    EXPECT_FALSE(wxFileExists(File("data.temp")));
+    EXPECT_EQ(Stored("retrieve_data"), c.defaultFile ? wxString() : File("datos"));
+    const wxString log = "Recuperando datos\n" +
+                         (c.defaultFile ? "En fichero " + saved + "\n" : wxString()) +
+                         L"Recepción terminada correctamente\n";
+    EXPECT_TRUE(Messages().EndsWith(log)) << Messages();
+    EXPECT_EQ(LineColour(L"Recepción terminada correctamente"), wxColour(0, 0, 255));
+    EXPECT_EQ(link.Heard().Commands().back(), all ? "RETRIEVE ALL" : "RETRIEVE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, EveryRetrieval,
+    ::testing::Values(RetrievalCase{EQUIPO_SELVIO, ID_RECUPERAR_NUEVO, false, "selvio_new"},
+                      RetrievalCase{EQUIPO_SELVIO, ID_RECUPERAR_TODO, true, "selvio_all"},
+                      RetrievalCase{EQUIPO_ORVANE, ID_RECUPERAR_NUEVO, true, "orvane_new"},
+                      RetrievalCase{EQUIPO_ORVANE, ID_RECUPERAR_TODO, false, "orvane_all"}),
+    [](const ::testing::TestParamInfo<RetrievalCase>& info) { return info.param.name; });
+
+TEST_F(Transfers, SavingOntoTheTemporaryFileKeepsIt)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    AnswerNextFileDialog(wxID_OK, File("data.temp"));
+    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
+    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+}
+
+TEST_F(Transfers, CancellingTheSaveKeepsTheTemporaryFile)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    AnswerNextFileDialog(wxID_CANCEL);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
+    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    EXPECT_EQ(Stored("retrieve_data"), wxString());
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n"));
+}
+
+// "&Salir" while the station still sends: the station hears ESC, what came stays in the
+// temporary file, no save dialog opens, and the log tells of an abort.
+TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
+{
+    for (int family : {EQUIPO_SELVIO, EQUIPO_ORVANE}) {
+        SCOPED_TRACE(family == EQUIPO_SELVIO ? "Selvio" : "Orvane");
+        StationLink link(family);
+        Connect(link);
+        const std::string expected = RecordsText(link, true);
+        link.Server().With([](SimStation& s) {
+            s.SetBaud(9600);
+            return 0;
+        });
+        AnswerWatch watch;
+        wxTheApp->CallAfter([&] {
+            DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return LabelAfter(dialog, "Registros recibidos:") != "0"; }));
+            Click(dialog, ID_CANCELAR);
+            EXPECT_TRUE(dialog->IsModal()) << "the dialog waits for the station to stop";
+        });
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+        EXPECT_EQ(watch.answers, 1);
+        EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+        const std::string partial = ReadFile(File("data.temp"));
+        EXPECT_GT(partial.size(), 0u);
+        EXPECT_LT(partial.size(), expected.size());
+        EXPECT_EQ(expected.compare(0, partial.size(), partial), 0)
+            << "the records that came are the station's";
+        EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+        EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
+        EXPECT_TRUE(link.Disconnect(*m_frame));
+    }
+}
+
+// "&Salir" while the retrieval still waits behind another request: it never streams the records.
+TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    link.Server().With([](SimStation& s) {
+        s.SetBaud(9600);
+        s.Faults().latency = SimMs(300);
+        return 0;
+    });
+    ASSERT_TRUE(m_frame->m_manager->GetDateTime(m_frame));
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        Click(dialog, ID_CANCELAR);
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_LT(ReadFile(File("data.temp")).size(), expected.size() / 2);
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+}
+
+TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    link.Server().With([](SimStation& s) {
+        s.Faults().dropAfter = s.Sent() + 1500;
+        return 0;
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    const std::string partial = ReadFile(File("datos.dat"));
+    EXPECT_GT(partial.size(), 500u);
+    EXPECT_LT(partial.size(), expected.size());
+    EXPECT_EQ(expected.compare(0, partial.size(), partial), 0);
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+    EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
+}
+
+// A write the file refuses ends the transfer as a failure that names the file; the station is
+// told to stop.
+TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    link.Server().With([](SimStation& s) {
+        s.SetBaud(19200);
+        return 0;
+    });
+    SetDefaultFile("def_retrieve", "retrieve_file", "/dev/full");
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\n"
+                                    "Error al escribir en el fichero /dev/full: " +
+                                    wxSysErrorMsgStr(ENOSPC) + "\n"))
+        << Messages();
+    EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
+    EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+}
+
+TEST_F(Transfers, DamagedRecordsAreCountedAndLogged)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    // A byte in the middle of the records goes out inverted.
+    link.Server().With([](SimStation& s) {
+        s.Faults().damageAt = 2000;
+        return 0;
+    });
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    AnswerWatch watch;
+    long shown = -1;
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        LabelAfter(dialog, "Errores:").ToLong(&shown);
+        Click(dialog, ID_CANCELAR);
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    const long marked = Count(ReadFile(File("datos.dat")), "\nError");
+    EXPECT_GE(marked, 1);
+    EXPECT_EQ(shown, marked);
+    const wxString line = wxString::Format(L"Recepción terminada con errores (%ld)", marked);
+    EXPECT_TRUE(Messages().EndsWith(line + "\n")) << Messages();
+    EXPECT_EQ(LineColour(line), wxColour(255, 0, 0));
+}
+
+TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const std::string expected = DumpText(link);
+    ASSERT_GT(Count(expected, "\n"), 50);
+    AnswerNextFileDialog(wxID_OK, File("volcado.dat"));
+    RetrieveAndLeave(ID_VOLCAR_MEMORIA, expected);
+
+    EXPECT_EQ(ReadFile(File("volcado.dat")), expected);
+    EXPECT_FALSE(wxFileExists(File("data.temp")));
+    EXPECT_TRUE(Messages().EndsWith("Volcando memoria\nVolcado terminado correctamente\n"))
+        << Messages();
+}
+
+// Only an Orvane station dumps its memory.
+TEST_F(Transfers, NoMemoryDumpOnASelvioStation)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_VOLCAR_MEMORIA));
+    EXPECT_TRUE(Messages().EndsWith("Volcando memoria\nERROR en volcado\n")) << Messages();
+    EXPECT_TRUE(link.Heard().Commands().back() != "MEMDUMP");
+}
+
+// Requests the manager refuses (its worker has gone) end their dialogs at once as failures and
+// leave the default files as they were.
+TEST_F(Transfers, RefusedRequestsFailAtOnceAndTouchNoFile)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const char kOld[] = "contenido anterior";
+    const char* const files[][3] = {{"def_retrieve", "retrieve_file", "datos.dat"},
+                                    {"def_dump", "dump_file", "volcado.dat"},
+                                    {"def_loadp", "loadp_file", "enviar.bin"},
+                                    {"def_savep", "savep_file", "programa.bin"}};
+    for (const auto& f : files) {
+        WriteFile(File(f[2]), kOld);
+        SetDefaultFile(f[0], f[1], File(f[2]));
+    }
+    ASSERT_TRUE(m_frame->m_manager->Disconnect());
+    const struct
+    {
+        int command;
+        const wchar_t* log;
+    } cases[] = {{ID_RECUPERAR_NUEVO, L"ERROR en recepción"},
+                 {ID_VOLCAR_MEMORIA, L"ERROR en volcado"},
+                 {ID_ENVIAR_PROGRAMA, L"ERROR en envío de programa"},
+                 {ID_RECUPERAR_PROGRAMA, L"ERROR en recepción de programa"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, c.command));
+        EXPECT_TRUE(Messages().EndsWith(wxString(c.log) + "\n")) << Messages();
+        EXPECT_EQ(LineColour(c.log), wxColour(255, 0, 0));
+    }
+    EXPECT_EQ(Messages().Find("terminad"), wxNOT_FOUND);
+    for (const auto& f : files)
+        EXPECT_EQ(ReadFile(File(f[2])), kOld) << f[2];
+    EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
+}
+
+std::string SomeBytes(size_t n, unsigned seed)
+{
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+// The image a station of the family takes, and the one it holds.
+std::string UploadImage(int family)
+{
+    return family == EQUIPO_SELVIO ? SomeBytes(512, 1) : MakeOrvaneProgram(SomeBytes(300, 2));
+}
+
+std::string& StoredProgram(StationLink& link, SimStation& s)
+{
+    return link.Family() == EQUIPO_SELVIO ? SelvioOf(s).program : OrvaneOf(s).program;
+}
+
+class EveryFamily : public Transfers, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    const std::string image = UploadImage(GetParam());
+    ASSERT_TRUE(wxFileName::Mkdir(File("programas")));
+    const wxString source = wxFileName(File("programas"), "nuevo.bin").GetFullPath();
+    WriteFile(source, image);
+
+    AnswerNextFileDialog(wxID_OK, source);
+    const wxString before = Messages();
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    EXPECT_EQ(Messages(), before) << "a good send writes nothing into the log";
+    EXPECT_EQ(Stored("load_program"), File("programas"));
+    EXPECT_EQ(link.Server().With([&](SimStation& s) { return StoredProgram(link, s); }), image);
+
+    const wxString saved = File("recuperado.bin");
+    AnswerNextFileDialog(wxID_OK, saved);
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    EXPECT_EQ(ReadFile(saved), image);
+    EXPECT_FALSE(wxFileExists(File("savep.temp")));
+    EXPECT_EQ(Stored("save_program"), m_folder);
+    EXPECT_TRUE(Messages().EndsWith("Recuperar Programa\n")) << Messages();
+}
+
+TEST_P(EveryFamily, ARefusedSendIsLogged)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    const std::string refusal = GetParam() == EQUIPO_SELVIO ? "5" : "3";
+    link.Server().With([&](SimStation& s) {
+        s.Faults().replies["LOADP"] = refusal;
+        return 0;
+    });
+    WriteFile(File("program.bin"), UploadImage(GetParam()));
+    SetDefaultFile("def_loadp", "loadp_file", File("program.bin"));
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    EXPECT_TRUE(Messages().EndsWith(L"ERROR en envío de programa\n")) << Messages();
+}
+
+// An image with a flipped byte fails its CRC: the default file keeps the program it held, and
+// what came stays in the temporary file only.
+TEST_P(EveryFamily, ARetrievedImageThatFailsItsCrcReplacesNothing)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    const std::string image = UploadImage(GetParam());
+    link.Server().With([&](SimStation& s) {
+        StoredProgram(link, s) = image;
+        s.Faults().damageAt = 100;
+        return 0;
+    });
+    WriteFile(File("programa.bin"), "programa bueno de antes");
+    SetDefaultFile("def_savep", "savep_file", File("programa.bin"));
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+
+    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción de programa\n")) << Messages();
+    EXPECT_EQ(ReadFile(File("programa.bin")), "programa bueno de antes");
+    const std::string received = ReadFile(File("savep.temp"));
+    ASSERT_EQ(received.size(), image.size());
+    EXPECT_NE(received, image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, EveryFamily, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == EQUIPO_SELVIO ? "Selvio" : "Orvane";
+                         });
+
+} // namespace

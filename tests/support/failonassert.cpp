@@ -1,0 +1,22 @@
+#include "failonassert.h"
+
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/string.h>
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
+        << " " << msg.utf8_str().data();
+}
+
+} // namespace
+
+void FailTestsOnToolkitAssertions()
+{
+    wxSetAssertHandler(FailOnAssert);
+}
