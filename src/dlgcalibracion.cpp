@@ -101,6 +101,10 @@ void DlgCalibracion::OnDataloggerDone(wxDataloggerResponseEvent&)
 
 void DlgCalibracion::OnDataloggerError(wxDataloggerResponseEvent&)
 {
+    // A table the station did not take is said, also when the window was closed while it went
+    // (the button is off only once the table has gone).
+    if (m_processing && !m_btnAceptar->IsEnabled())
+        m_closeCode = RESULT_ERROR;
     if (TakeAnswer())
         RequestClose(RESULT_ERROR);
 }

@@ -10,7 +10,8 @@ class wxDataloggerResponseEvent;
 class wxOrvaneChannelCalibrationEvent;
 
 // Reads the calibration table of one physical channel, lets the user edit it and sends it back.
-// Ends with 0 when the station took the table, 1 on an error answer, 2 when left.
+// Ends with 0 when the station took the table, 1 on an error answer (also to a table sent before
+// the window was closed), 2 when left.
 class DlgCalibracion : public DlgCalibracionGui, public DataloggerHandlerDialog
 {
 public:

@@ -100,9 +100,10 @@ bool DlgRecuperarDatos::EndTransfer()
 {
     EndProcessing();
     m_progreso->Show();
-    // What came is on the disk whatever follows. A file that lost records makes the transfer a
-    // failure, whatever the user did meanwhile.
-    if (!m_file->Flush()) {
+    // What came is on the disk whatever follows, and an accepted request that ends before its
+    // first record still empties the file of the last run, so that file is never taken for this
+    // one's. A file that lost records makes the transfer a failure, whatever the user did meanwhile.
+    if (!m_file->Close()) {
         RequestClose(RESULT_ERROR);
         return true;
     }
@@ -113,12 +114,6 @@ void DlgRecuperarDatos::OnDataRetrieved(wxDataloggerResponseEvent&)
 {
     if (!m_processing || EndTransfer())
         return;
-    // Closing now catches a write the disk reports late, and empties the target of an earlier
-    // run when no record came.
-    if (!m_file->Close()) {
-        RequestClose(RESULT_ERROR);
-        return;
-    }
     if (m_tempFile)
         SaveTemporaryFile(this, kTempFile, "retrieve_data", "file.dat",
                           "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt");

@@ -136,7 +136,8 @@ void DlgRecuperaRedNodos::OnDataloggerDone(wxDataloggerResponseEvent&)
     if (!TakeAnswer())
         return;
     if (m_paso != 1) {
-        RequestClose(RESULT_OK);
+        // A table that ends inside a record lacks at least that sensor.
+        RequestClose(m_cargador->HasPartialRecord() ? RESULT_ERROR : RESULT_OK);
         return;
     }
     // A network cut short must not pass for the whole of it.

@@ -96,6 +96,11 @@ PanelConfigCanalesGui::PanelConfigCanalesGui(wxWindow* parent, wxWindowID id, co
     m_panelCanales->SetSizer(right);
 
     m_splitter->SplitVertically(m_panelArbol, m_panelCanales, kSashPosition);
+    // The splitter asks only for its panes' own widths, yet the left one is held at the sash:
+    // a window of the asked size would squeeze the right one, "Salir" included, to nothing.
+    m_splitter->SetMinSize(wxSize(kSashPosition + m_splitter->GetSashSize() +
+                                      2 * m_splitter->GetBorderSize() + m_panelCanales->GetBestSize().x,
+                                  -1));
     sizer->Add(m_splitter, 1, wxEXPAND | wxALL, 5);
 
     SetSizer(sizer);

@@ -7,6 +7,20 @@
 #include <boost/make_shared.hpp>
 #include <wx/debug.h>
 
+namespace {
+
+// Leaves unconnected every channel of the nodes whose logical index passes the test.
+template <class Test>
+void ClearClaims(const std::vector<boost::shared_ptr<Nodo>>& nodos, Test claimed)
+{
+    for (const boost::shared_ptr<Nodo>& nodo : nodos)
+        for (const boost::shared_ptr<CanalFisico>& canal : nodo->m_canales)
+            if (claimed(canal->m_canalLogico))
+                canal->m_canalLogico = -1;
+}
+
+} // namespace
+
 CanalFisico::CanalFisico(const boost::shared_ptr<Nodo>& nodo, const ChannelInfo& info)
     : m_nodo(nodo), m_nombre(Cp1252ToWx(info.m_name)), m_texto(Cp1252ToWx(info.m_text)),
       m_numero(info.m_channel), m_canalLogico(info.m_logicalChannel)
@@ -135,6 +149,8 @@ void DatosRed::Disconnect(int index)
     if (boost::shared_ptr<CanalFisico> canal = m_conexiones[index].lock())
         canal->m_canalLogico = -1;
     m_conexiones[index].reset();
+    // A channel whose claim on the index lost to the linked one's must not go on showing it.
+    ClearClaims(m_nodos, [index](int claim) { return claim == index; });
 }
 
 void DatosRed::Disconnect(const boost::shared_ptr<CanalFisico>& canal)
@@ -146,9 +162,7 @@ void DatosRed::DisconnectAll()
 {
     for (int i = 0; i < GetNumCanalesLogicos(); ++i)
         Disconnect(i);
-    for (const boost::shared_ptr<Nodo>& nodo : m_nodos)
-        for (const boost::shared_ptr<CanalFisico>& canal : nodo->m_canales)
-            canal->m_canalLogico = -1;
+    ClearClaims(m_nodos, [](int) { return true; });
 }
 
 void DatosRed::SelectCanalLogico(int index)

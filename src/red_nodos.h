@@ -84,10 +84,11 @@ public:
     int FindConexion(const boost::shared_ptr<CanalFisico>& canal) const;
 
     // Both sides of a link change together; a channel moves rather than being linked twice.
+    // Freeing a logical channel also clears the channels whose claim on it lost to another's.
     void Connect(const boost::shared_ptr<CanalFisico>& canal, int index);
     void Disconnect(int index);
     void Disconnect(const boost::shared_ptr<CanalFisico>& canal);
-    // Also clears the channels whose claim on an index lost to another channel's, so that no
+    // Also clears the channels that claim an index beyond the logical channels, so that no
     // channel is left showing a link.
     void DisconnectAll();
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/log.h>
 
@@ -56,6 +57,10 @@ bool TransferFile::Flush()
         WriteOut(m_buffer.data(), m_buffer.size());
         m_buffer.clear();
     }
+    // A file removed while open (its folder deleted, say) takes every write and keeps nothing.
+    struct stat st;
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && st.st_nlink == 0)
+        Fail(ENOENT);
     return !m_failed;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <wx/string.h>
 
-// The file a transfer writes into. It is created (or emptied) by Open, or by the first byte that
-// arrives: a request that is refused or fails before it sends anything leaves the file as it was.
+// The file a transfer writes into. It is created (or emptied) by Open, by the first byte that
+// arrives or by Close: a request that is refused, and so never closes it, leaves the file as it was.
 // Bytes reach the disk in blocks, and always by Flush and Close. A write the file refuses is kept
 // in mind: from then on the sink takes nothing and Failed is true, so the transfer is never taken
 // for a good one.
@@ -25,7 +25,7 @@ public:
     // Creates or empties the file now; false when it cannot be.
     bool Open();
     // Puts what is held on the disk (the writer's thread, or any once the transfer has ended);
-    // false when the file failed.
+    // false when the file failed or has been removed meanwhile.
     bool Flush();
     // Creates the file when nothing came (an empty transfer leaves an empty file), then closes
     // it; a closed file takes nothing more. False when the file failed.

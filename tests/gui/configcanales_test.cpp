@@ -214,6 +214,16 @@ protected:
 
     template <class F> auto Station(F f) { return m_link->Server().With(f); }
 
+    // From now on every answer takes long enough for the user to act while it is on its way.
+    // Slow enough that a test thread stalled by a loaded machine still acts before the answer.
+    void AnswerSlowly()
+    {
+        Station([](SimStation& s) {
+            s.Faults().latency = SimMs(1000);
+            return 0;
+        });
+    }
+
     // Once the next configuration has read the network, runs step in it; leaves it with "Salir"
     // if step did not end it.
     static void WhenConfiguring(const std::function<void(DlgConfigCanales*)>& step)
@@ -263,6 +273,14 @@ TEST_F(ChannelConfig, OpensOnTheStationsNetworkAndProgram)
         EXPECT_EQ(list->GetItemText(0, 2), "Nodo: 00101 Canal: 0");
         EXPECT_EQ(list->GetItemText(2, 2), "<no conectado>");
         SaveScreenshot(dialog, "channel-configuration");
+        // Also where the window is not maximised (no window manager here), every button shows.
+        for (wxButton* button : Controls<wxButton>(dialog)) {
+            if (button->GetLabel().empty())
+                continue; // the picture buttons have the size of their picture
+            const wxRect shown = button->GetScreenRect();
+            EXPECT_GE(shown.width, button->GetBestSize().x) << button->GetLabel();
+            EXPECT_TRUE(dialog->GetScreenRect().Contains(shown)) << button->GetLabel();
+        }
 
         // Only a channel opens a calibration.
         RightClick(dialog, "Bus");
@@ -432,6 +450,42 @@ TEST_F(ChannelConfig, ABadCalibrationRowIsNamedAndNothingIsSent)
     ExpectTable(StationCalibration(*m_link, T1), Table({0, 1.5f, 2}, {10, 20, 30}, 2));
 }
 
+// A table the station does not take ends the calibration with an error that is said: it does not
+// close as quietly as a table that went.
+TEST_F(ChannelConfig, ACalibrationTheStationDoesNotTakeIsSaid)
+{
+    Station([](SimStation& s) {
+        s.Faults().replies["SETCAL"] = std::string("0");
+        return 0;
+    });
+    Connect();
+    AnswerNextMessageDialog(wxID_OK);
+    Configure([](DlgConfigCanales* config) {
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            Type(dialog, {"0", "1"}, {"5", "6"});
+            Click(dialog, ID_ACEPTAR);
+        });
+        EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
+    });
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 1u);
+
+    // Also when the window was closed while the table went.
+    AnswerNextMessageDialog(wxID_OK);
+    Configure([this](DlgConfigCanales* config) {
+        AnswerSlowly();
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            Type(dialog, {"0", "1"}, {"5", "6"});
+            Click(dialog, ID_ACEPTAR);
+            dialog->Close();
+            EXPECT_TRUE(dialog->IsModal());
+        });
+        EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
+    });
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 2u);
+}
+
 // Fewer than two rows erase the station's calibration: only after the user says yes.
 TEST_F(ChannelConfig, ErasingTheCalibrationIsAskedFirst)
 {
@@ -461,10 +515,7 @@ TEST_F(ChannelConfig, ClosingDuringARequestWaitsForItsAnswer)
     Connect();
     AnswerNextMessageDialog(wxID_OK);
     Configure([this](DlgConfigCanales* config) {
-        Station([](SimStation& s) {
-            s.Faults().latency = SimMs(200);
-            return 0;
-        });
+        AnswerSlowly();
         Calibrate(config, [](DlgCalibracion* dialog) {
             Type(dialog, {"1", "2"}, {"3", "4"});
             Click(dialog, ID_ACEPTAR); // the read is still on its way: ignored

@@ -30,6 +30,10 @@ std::string Text(const Bytes& bytes)
 const int kSearch = DlgRecuperaRedNodos::MODO_BUSCAR_SENSORES;
 const int kNetwork = DlgRecuperaRedNodos::MODO_RECUPERAR_RED;
 
+// The fake answers both retrievals with the same bytes: to the network they are line ends, which
+// come before its first record, and the end marker; to the descriptor table one whole record.
+const std::string kEmptyNetworkOneSensor = std::string(81, '\r') + "\xCC";
+
 // The text after "Estado:".
 wxString Status(wxWindow* dialog)
 {
@@ -222,7 +226,7 @@ TEST_F(NetworkRetrieval, StatusTextsInOrder)
         m_fake.Resume();
     });
 
-    m_fake.transferText = "\xCC";
+    m_fake.transferText = kEmptyNetworkOneSensor;
     m_fake.HoldIn("RetrieveNetwork");
     const int result = Run(kNetwork, [this](DlgRecuperaRedNodos& dialog) {
         ASSERT_TRUE(m_fake.WaitHeld());
@@ -235,12 +239,13 @@ TEST_F(NetworkRetrieval, StatusTextsInOrder)
         m_fake.Resume();
     });
     EXPECT_EQ(DataloggerHandlerDialog::RESULT_OK, result);
+    EXPECT_EQ(1, m_red->GetNumCanalesLogicos());
 }
 
 TEST_F(NetworkRetrieval, CloseWaitsForTheAnswerAndRequestsNothingMore)
 {
     UseFake();
-    m_fake.transferText = "\xCC";
+    m_fake.transferText = kEmptyNetworkOneSensor;
     for (const char* held : {"RetrieveNetwork", "FindSensors"}) {
         SCOPED_TRACE(held);
         m_fake.HoldIn(held);
@@ -265,6 +270,18 @@ TEST_F(NetworkRetrieval, ErrorInTheDescriptorStepKeepsWhatArrived)
     ASSERT_EQ(2, m_red->GetNumCanalesLogicos());
     EXPECT_EQ("Hum", m_red->GetCanalLogico(1)->m_nombre);
     EXPECT_EQ(m_red->GetNodo(0)->GetCanal(1), m_red->GetConexion(1));
+}
+
+// Byte 2 of every bulk answer goes out damaged: in the network stream a node number's high byte,
+// in the descriptor table the low byte of its length, so that 246 becomes 9 and the table the
+// station answers ends inside its first record.
+TEST_F(NetworkRetrieval, DescriptorTableCutInsideARecordEndsWithOne)
+{
+    ServeStation([](SimStation& s) { s.Faults().damageAt = 2; });
+    EXPECT_EQ(DataloggerHandlerDialog::RESULT_ERROR, Run(kNetwork));
+    EXPECT_EQ((std::vector<std::string>{"RETNET", "RETDESC"}), StationLines());
+    EXPECT_EQ(2, m_red->GetNumNodos());
+    EXPECT_EQ(0, m_red->GetNumCanalesLogicos());
 }
 
 TEST_F(NetworkRetrieval, AnUnknownModeWaitsForAClose)

@@ -17,35 +17,43 @@
 
 namespace {
 
+// A node record with its channel records: each channel's name and logical index.
+struct NodeCase
+{
+    const char* name;
+    int id;
+    std::vector<std::pair<const char*, int>> channels;
+    int announced = -1; // -1: as many channels as there are
+};
+
+// A retrieval of those nodes.
+void Retrieve(DatosRed& red, const std::vector<NodeCase>& nodes)
+{
+    red.BeginConstruction();
+    for (const NodeCase& n : nodes) {
+        NodeInfo info;
+        info.m_name = n.name;
+        info.m_id = n.id;
+        info.m_numChannels = n.announced < 0 ? static_cast<int>(n.channels.size()) : n.announced;
+        boost::shared_ptr<Nodo> nodo = red.AddNodo(info);
+        for (size_t k = 0; k < n.channels.size(); ++k) {
+            ChannelInfo channel;
+            channel.m_name = n.channels[k].first;
+            channel.m_channel = static_cast<int>(k);
+            channel.m_logicalChannel = n.channels[k].second;
+            red.AddCanalFisico(nodo, channel);
+        }
+    }
+    red.EndConstruction();
+}
+
 // Nodes 'Termo' (number 7) with 'Temperatura aire' on logical channel 0 and 'Humedad Relativa'
 // free, and 'Tension' (number 17) with 'Aire', which names logical channel 5 of a program that
 // has three: 'TA_0', 'TA_1', 'THR_0'.
 boost::shared_ptr<DatosRed> KnownNetwork()
 {
     auto red = boost::make_shared<DatosRed>();
-    struct
-    {
-        const char* name;
-        int id;
-        std::vector<std::pair<const char*, int>> channels;
-    } nodes[] = {{"Termo", 7, {{"Temperatura aire", 0}, {"Humedad Relativa", -1}}},
-                 {"Tension", 17, {{"Aire", 5}}}};
-    red->BeginConstruction();
-    for (const auto& n : nodes) {
-        NodeInfo info;
-        info.m_name = n.name;
-        info.m_id = n.id;
-        info.m_numChannels = static_cast<int>(n.channels.size());
-        boost::shared_ptr<Nodo> nodo = red->AddNodo(info);
-        for (size_t k = 0; k < n.channels.size(); ++k) {
-            ChannelInfo channel;
-            channel.m_name = n.channels[k].first;
-            channel.m_channel = static_cast<int>(k);
-            channel.m_logicalChannel = n.channels[k].second;
-            red->AddCanalFisico(nodo, channel);
-        }
-    }
-    red->EndConstruction();
+    Retrieve(*red, {{"Termo", 7, {{"Temperatura aire", 0}, {"Humedad Relativa", -1}}}, {"Tension", 17, {{"Aire", 5}}}});
     for (const char* name : {"TA_0", "TA_1", "THR_0"}) {
         SensorDescriptorData data;
         data.m_name = name;
@@ -240,6 +248,17 @@ TEST_F(ChannelPanel, TreeAndListShowTheModel)
     EXPECT_FALSE(m_panel->GetCanalFisico(Item("Termo")));
     EXPECT_EQ(m_red->GetNodo(1)->GetCanal(0), m_panel->GetCanalFisico(Item("Aire")));
     SaveScreenshot(m_frame, "channel-panel");
+}
+
+// A node whose record announces more channels than the station sent, and one that announces fewer.
+TEST_F(ChannelPanel, TreeShowsTheChannelsTheStationSent)
+{
+    Retrieve(*m_red, {{"Corto", 1, {{"Uno", -1}}, 3}, {"Largo", 2, {{"Uno", -1}, {"Dos", -1}}, 1}});
+    m_panel->Activate();
+    m_panel->RebuildTree();
+    EXPECT_EQ((std::vector<std::string>{"Bus [0]", "  Corto [1]", "    Uno [3]", "  Largo [1]", "    Uno [3]",
+                                        "    Dos [3]"}),
+              Tree());
 }
 
 // Each case starts from the known network, shown, with row r selected and the tree item named

@@ -31,7 +31,8 @@ CloseDisplay Closer()
 // Whether the display in DISPLAY accepts a client within timeout; that client is held.
 bool DisplayAnswers(std::chrono::milliseconds timeout)
 {
-    if (!getenv("DISPLAY"))
+    const char* name = getenv("DISPLAY");
+    if (!name || !*name)
         return false;
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
     if (!x11 || !Closer())

@@ -1,7 +1,7 @@
 #ifndef TESTS_GUI_TESTDISPLAY_H
 #define TESTS_GUI_TESTDISPLAY_H
 
-// Makes sure the window tests have a display: the one in DISPLAY when it answers within a few
+// Makes sure the window tests have a display: the one in DISPLAY (when set) if it answers within a few
 // seconds, else a private Xvfb started here (and stopped by StopPrivateDisplay). False when
 // neither can be had. A connection to it is held until ReleaseDisplay, to be called once the
 // toolkit has started: a server left without clients resets and turns clients away meanwhile.

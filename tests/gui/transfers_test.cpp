@@ -17,6 +17,7 @@
 #include <wx/eventfilter.h>
 #include <wx/log.h>
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
@@ -125,6 +126,23 @@ wxString Stored(const char* group)
     return ConfigGroup(group)->Read("path", wxString());
 }
 
+// The last file dialog asked as the technician expects: its title, the folder it starts in, the
+// name it offers, its filter, and whether it opens or saves (never asking before overwriting).
+void ExpectFileDialog(const wxString& title, const wxString& folder, const wxString& name,
+                      const wxString& wildcard, long style)
+{
+    const FileDialogSeen seen = LastFileDialog();
+    EXPECT_EQ(seen.title, title);
+    EXPECT_EQ(seen.directory, folder);
+    EXPECT_EQ(seen.filename, name);
+    EXPECT_EQ(seen.wildcard, wildcard);
+    EXPECT_EQ(seen.style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST),
+              style);
+}
+
+const char kDataFilter[] = "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt";
+const char kProgramFilter[] = "Archivo BIN (*.bin)|*.bin";
+
 class Transfers : public TransferTest
 {
 protected:
@@ -190,8 +208,11 @@ TEST_P(EveryRetrieval, TheFileHoldsTheStationsRecordsAsDecoded)
         ASSERT_TRUE(wxFileName::Mkdir(File("datos")));
         saved = wxFileName(File("datos"), "estacion.txt").GetFullPath();
         AnswerNextFileDialog(wxID_OK, saved);
+        ConfigGroup("retrieve_data")->Write("path", m_folder);
     }
     RetrieveAndLeave(c.command, expected);
+    if (!c.defaultFile)
+        ExpectFileDialog("Guardar fichero de datos", m_folder, "file.dat", kDataFilter, wxFD_SAVE);
 
     EXPECT_EQ(ReadFile(saved), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -232,6 +253,36 @@ TEST_F(Transfers, CancellingTheSaveKeepsTheTemporaryFile)
     EXPECT_EQ(ReadFile(File("data.temp")), expected);
     EXPECT_EQ(Stored("retrieve_data"), wxString());
     EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n"));
+}
+
+// Keeps what is logged for the user while it lives.
+class LogCapture : public wxLog
+{
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
+
+private:
+    wxLog* m_previous;
+};
+
+// A copy that fails (into a folder that is not there) is said, and the temporary file keeps
+// the records.
+TEST_F(Transfers, AFailedCopyKeepsTheTemporaryFile)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
+    const wxString target = wxFileName(File("no_existe"), "datos.dat").GetFullPath();
+    AnswerNextFileDialog(wxID_OK, target);
+    LogCapture log;
+    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
+    EXPECT_NE(log.text.Find("Error al copiar data.temp en " + target), wxNOT_FOUND) << log.text;
+    EXPECT_EQ(ReadFile(File("data.temp")), expected);
 }
 
 // "&Salir" while the station still sends: the station hears ESC, what came stays in the
@@ -315,6 +366,23 @@ TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
 
 // A write the file refuses ends the transfer as a failure that names the file; the station is
 // told to stop.
+// The file of the last run is never left to pass for this run's records.
+TEST_F(Transfers, AnAcceptedRetrievalThatEndsBeforeItsFirstRecordEmptiesTheDefaultFile)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    WriteFile(File("datos.dat"), "records of the last run\n");
+    link.Server().With([](SimStation& s) {
+        s.Faults().dropAfter = s.Sent();
+        return 0;
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_EQ(ReadFile(File("datos.dat")), "");
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+}
+
 TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
 {
     StationLink link(EQUIPO_SELVIO);
@@ -332,6 +400,38 @@ TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
         << Messages();
     EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
     EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+}
+
+// The folder of the default file removed while the records come: the open file still takes
+// them, but they go nowhere, so the transfer is a failure that names the file.
+TEST_F(Transfers, AFileRemovedDuringTheTransferIsAFailure)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    link.Server().With([](SimStation& s) {
+        s.SetBaud(9600);
+        return 0;
+    });
+    ASSERT_TRUE(wxFileName::Mkdir(File("datos")));
+    const wxString path = wxFileName(File("datos"), "datos.dat").GetFullPath();
+    SetDefaultFile("def_retrieve", "retrieve_file", path);
+    AnswerWatch watch;
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return LabelAfter(dialog, "Registros recibidos:") != "0"; }));
+        ASSERT_TRUE(wxFileExists(path));
+        ASSERT_TRUE(wxFileName::Rmdir(File("datos"), wxPATH_RMDIR_RECURSIVE));
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        if (dialog->IsModal())
+            Click(dialog, ID_CANCELAR);
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\nError al escribir en el fichero " + path +
+                                    ": " + wxSysErrorMsgStr(ENOENT) + "\n"))
+        << Messages();
+    EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
 }
 
 TEST_F(Transfers, DamagedRecordsAreCountedAndLogged)
@@ -371,6 +471,7 @@ TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
     ASSERT_GT(Count(expected, "\n"), 50);
     AnswerNextFileDialog(wxID_OK, File("volcado.dat"));
     RetrieveAndLeave(ID_VOLCAR_MEMORIA, expected);
+    ExpectFileDialog("Guardar fichero de datos", wxString(), "file.dat", kDataFilter, wxFD_SAVE);
 
     EXPECT_EQ(ReadFile(File("volcado.dat")), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -459,8 +560,11 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     WriteFile(source, image);
 
     AnswerNextFileDialog(wxID_OK, source);
+    ConfigGroup("load_program")->Write("path", m_folder);
+    ConfigGroup("save_program")->Write("path", File("programas"));
     const wxString before = Messages();
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    ExpectFileDialog("Cargar programa", m_folder, "program.bin", kProgramFilter, wxFD_OPEN);
     EXPECT_EQ(Messages(), before) << "a good send writes nothing into the log";
     EXPECT_EQ(Stored("load_program"), File("programas"));
     EXPECT_EQ(link.Server().With([&](SimStation& s) { return StoredProgram(link, s); }), image);
@@ -468,6 +572,8 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     const wxString saved = File("recuperado.bin");
     AnswerNextFileDialog(wxID_OK, saved);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    ExpectFileDialog("Guardar fichero de datos", File("programas"), "program.bin", kProgramFilter,
+                     wxFD_SAVE);
     EXPECT_EQ(ReadFile(saved), image);
     EXPECT_FALSE(wxFileExists(File("savep.temp")));
     EXPECT_EQ(Stored("save_program"), m_folder);

@@ -2,10 +2,13 @@
 #define TESTS_SERVEDLINKS_H
 
 #include "cominterface.h"
+#include "comport.h"
+#include "socketport.h"
 #include "stationserver.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -17,6 +20,22 @@ inline SerialSettings ServeOnPty(StationServer& server)
     SerialSettings settings(server.SlaveName(), 0);
     settings.m_timeout = 1000;
     return settings;
+}
+
+using ServedPort = std::unique_ptr<ComInterface, void (*)(ComInterface*)>;
+
+// A port to the station, served over loopback TCP or a pseudo-terminal.
+inline ServedPort PortToServer(StationServer& server, bool tcp)
+{
+    ServedPort port(nullptr, [](ComInterface* p) { delete p; });
+    if (tcp) {
+        std::string error;
+        EXPECT_TRUE(server.ServeTcp(0, &error)) << error;
+        port.reset(new SocketPort("127.0.0.1", server.Port()));
+    } else {
+        port.reset(new ComPort(ServeOnPty(server)));
+    }
+    return port;
 }
 
 // Plays the main thread: runs `abort` once the station has sent `bytes` more than it has now, or

@@ -30,10 +30,11 @@ public:
     int Writev(const char*, int len) override { return len; }
     void Sleep(int) override {}
     void Abort() override { ++aborts; }
+    void ClearAbort() override { ++clears; }
 
     int openResult;
     std::function<int()> onOpen;
-    std::atomic<int> opens{0}, closes{0}, aborts{0};
+    std::atomic<int> opens{0}, closes{0}, aborts{0}, clears{0};
 };
 
 } // namespace
@@ -188,4 +189,23 @@ TEST(ComGprs, AbortEndsTheOpenAtOnceWhereverItComes)
         EXPECT_EQ(out.empty(), c.when == BeforeOpen);
         EXPECT_EQ(tcp->aborts > 0, c.when >= DuringTcpConnect);
     }
+}
+
+// An abort of a request on the running link that no wait took is forgotten with ClearAbort,
+// in both inner ports too: the next Open rings and connects.
+TEST(ComGprs, AnAbortClearedAfterItsRequestDoesNotFailTheNextOpen)
+{
+    boost::shared_ptr<FakePort> modem(new FakePort(-1));
+    boost::shared_ptr<FakePort> tcp(new FakePort(0));
+    VirtualClock clock;
+    ComGprs gprs(modem, tcp, clock);
+    gprs.SetEnabled(true);
+    ASSERT_EQ(gprs.Open(), 0);
+    gprs.Abort();
+    gprs.ClearAbort();
+    EXPECT_EQ(modem->clears, 1);
+    EXPECT_EQ(tcp->clears, 1);
+    gprs.Close();
+    EXPECT_EQ(gprs.Open(), 0);
+    EXPECT_EQ(modem->opens, 2);
 }

@@ -300,6 +300,22 @@ TEST(CustomModem, AnAbortBeforeOpenEndsThatOpenOnly)
     EXPECT_EQ(rig.Open(), 1);
 }
 
+// An abort on the running link that no dial took (a cancelled command) is forgotten with
+// ClearAbort, so the next Open dials again.
+TEST(CustomModem, AnAbortClearedAfterItsRequestDoesNotFailTheNextOpen)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Open(), 1);
+    const std::string out = Stdout([&] {
+        rig.modem.Abort();
+        rig.modem.Abort(); // passed on again by a driver: no second notice
+        rig.modem.ClearAbort();
+        rig.modem.Close();
+    });
+    EXPECT_EQ(out.find("\nAbortando..."), out.rfind("\nAbortando..."));
+    EXPECT_EQ(rig.Open(), 1);
+}
+
 namespace {
 
 // A modem that sends bytes without end: chunks of `bytes` (as long as the line takes to carry

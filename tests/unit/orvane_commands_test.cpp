@@ -52,7 +52,7 @@ TEST(OrvaneConnect, FailsAndClosesThePortWhenTheStationDoesNotPlay)
     }
 }
 
-TEST(OrvaneConnect, AnAbortWhileConnectingReachesThePortAndOneBetweenOperationsStandsUntilCleared)
+TEST(OrvaneConnect, AnAbortReachesThePortAndOneBetweenOperationsStandsUntilCleared)
 {
     OrvaneRig rig;
     rig.port.AfterBytesRead(1, [&rig] { rig.driver->Abort(); });
@@ -63,7 +63,7 @@ TEST(OrvaneConnect, AnAbortWhileConnectingReachesThePortAndOneBetweenOperationsS
     OrvaneRig idle;
     ASSERT_TRUE(idle.Connect());
     idle.driver->Abort();
-    EXPECT_EQ(0, idle.port.Aborts());
+    EXPECT_EQ(1, idle.port.Aborts());
     int count = 0;
     EXPECT_FALSE(idle.driver->GetNumInputs(&count));
     idle.driver->ClearAbort(); // as the manager does for the next request

@@ -38,10 +38,13 @@ TEST(OrvaneDescriptorTableParser, ReportsARecordWhenItsLastByteArrives)
 {
     const Bytes record = DescriptorRecord("P", "hPa", 0, 2, {1.0f, 2.0f});
     DescriptorRecorder parser;
+    EXPECT_FALSE(parser.HasPartialRecord());
     EXPECT_EQ(parser.Write(record.data(), 81), 81);
     EXPECT_TRUE(parser.events.empty());
+    EXPECT_TRUE(parser.HasPartialRecord());
     EXPECT_EQ(parser.Write(record.data() + 81, 1), 1);
     EXPECT_EQ(parser.events, Events{"descriptor name=P units=hPa kind=0 period=0 type=0 values=[ 1 2 ]"});
+    EXPECT_FALSE(parser.HasPartialRecord());
 }
 
 // The record has room for 16 values; a larger count must not reach the fields behind them.

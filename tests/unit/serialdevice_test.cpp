@@ -368,8 +368,9 @@ TEST(SerialDeviceInUse, IsRefusedAndTheHolderKeepsItsLine)
             EXPECT_FALSE(device.IsOpen());
             device.CloseDevice();
             // The refused attempt leaves the holder's exclusive mode alone.
-            if (c.exclusive && getuid() == 0)
+            if (c.exclusive && getuid() == 0) {
                 EXPECT_EQ(Exclusive(pty.SlaveName()), 1);
+            }
         }
         // Once the holder has gone the device opens. A serial device forgets the exclusive mode
         // at its last close; a pseudo-terminal keeps it while its master is open.
@@ -389,8 +390,9 @@ TEST_F(SerialDeviceOnPty, ASecondInstanceIsRefusedAndCannotFreeTheLine)
     EXPECT_EQ(second.OpenDevice(pty.SlaveName(), SerialLine()), -1);
     EXPECT_TRUE(second.InUse());
     second.CloseDevice();
-    if (getuid() == 0)
+    if (getuid() == 0) {
         EXPECT_EQ(Exclusive(pty.SlaveName()), 1);
+    }
     pty.WriteMaster("s");
     EXPECT_EQ(ReadDevice(1, 2000), "s");
 }

@@ -203,14 +203,8 @@ template <class Station, class Driver> void ServedSession(bool tcp, int latencyM
     const std::string image = SessionImage(m);
     station.Faults().latency = SimMs(latencyMs);
     StationServer server(station);
-    std::unique_ptr<ComInterface, void (*)(ComInterface*)> port(nullptr, [](ComInterface* p) { delete p; });
-    if (tcp) {
-        std::string error;
-        ASSERT_TRUE(server.ServeTcp(0, &error)) << error;
-        port.reset(new SocketPort("127.0.0.1", server.Port()));
-    } else {
-        port.reset(new ComPort(ServeOnPty(server)));
-    }
+    ServedPort port = PortToServer(server, tcp);
+    ASSERT_TRUE(port);
     ReleasePtr<Driver> driver(new Driver(port.get()));
     ASSERT_NO_FATAL_FAILURE(OpenSession(*driver, image));
     int count = 0;

@@ -54,3 +54,10 @@ void ComGprs::Abort()
     if (m_onTcp)
         m_tcp->Abort();
 }
+
+void ComGprs::ClearAbort()
+{
+    m_abort.Take();
+    m_modem->ClearAbort();
+    m_tcp->ClearAbort();
+}

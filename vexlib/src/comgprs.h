@@ -31,6 +31,7 @@ public:
     // From any thread: the Open in progress (or the next one) gives up at once, wherever it is:
     // the ring, the waits or the TCP connect; and so does a wait of the TCP port.
     void Abort() override;
+    void ClearAbort() override;
 
 private:
     boost::shared_ptr<ComInterface> m_modem;

@@ -22,6 +22,9 @@ public:
     virtual void Sleep(int ms) = 0;
     // May come from another thread; only asks the operation in progress to give up.
     virtual void Abort() = 0;
+    // Forgets an abort that no wait has taken: the request it was made for is over, and the
+    // next one must not give up because of it.
+    virtual void ClearAbort() {}
     virtual ~ComInterface() {}
 };
 

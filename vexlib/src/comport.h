@@ -26,6 +26,7 @@ public:
     void Sleep(int ms) override;
     // From any thread: a Readv, Writev or Write that waits ends at once (or the next one does).
     void Abort() override { m_serial.Abort(); }
+    void ClearAbort() override { m_serial.ClearAbort(); }
     bool GetLineState(unsigned* state) override;
 
     // The line record that the settings' flags and baud rate ask for.

@@ -57,7 +57,8 @@ public:
     virtual bool GetInputUnits(std::vector<std::string>* units) = 0;
     virtual bool GetInputNames(std::vector<std::string>* names) = 0;
     virtual bool ExecuteCommand(const std::string& text, OutStreamInterface* out) = 0;
-    // Forgets an abort; the manager calls it when it takes a request made after the abort.
+    // Forgets an abort, in the port too; the manager calls it when it takes a request made after
+    // the abort.
     virtual void ClearAbort() = 0;
 
 protected:

@@ -229,6 +229,9 @@ DriverLink::StreamEnd DriverLink::Stream(const std::function<int()>& wanted,
                 escapedAt = now;
             else if (now - escapedAt >= ESC_GRACE_MS)
                 return STREAM_ABORTED;
+            // The port's abort ends one wait only: raised again for each ESC, so that none waits
+            // out the port's timeout on a line the station holds back.
+            m_port->Abort();
             escape(fresh);
         }
         const int n = Read(buf, std::min<int>(want, sizeof buf));

@@ -89,7 +89,8 @@ public:
 
     enum StreamEnd { STREAM_DONE, STREAM_ABORTED, STREAM_SILENT, STREAM_BROKEN };
     // A bulk stream, read without waiting, at most `wanted()` bytes a time (0 ends it as done),
-    // each chunk handed to `feed`, which returns how many bytes of it belong to the stream. While an abort stands, `escape(fresh)` runs before each read
+    // each chunk handed to `feed`, which returns how many bytes of it belong to the stream. While
+    // an abort stands, the port's abort is raised again and `escape(fresh)` runs before each read
     // (fresh: nothing came since the last one); ESC_GRACE_MS after the first, the stream ends as
     // aborted. TRANSFER_SILENCE_MS without a byte ends it as silent.
     StreamEnd Stream(const std::function<int()>& wanted, const std::function<int(const char*, int)>& feed,

@@ -155,21 +155,15 @@ bool DataloggerOrvane::CheckPrompt(char expected)
 
 int DataloggerOrvane::Connect()
 {
-    m_busy = true;
     // A new link: nothing of an earlier one (lost without a Disconnect) holds.
     m_synced = false;
     m_link.ForgetAnswers();
-    if (m_abort || m_port->Open() < 0) {
-        m_busy = false;
+    if (m_abort || m_port->Open() < 0)
         return 1;
-    }
-    if (CheckPrompt(kNormalPrompt) && !m_abort) {
-        m_busy = false;
+    if (CheckPrompt(kNormalPrompt) && !m_abort)
         return 0;
-    }
     m_port->Close();
     m_synced = false;
-    m_busy = false;
     return 1;
 }
 
@@ -196,8 +190,15 @@ int DataloggerOrvane::Disconnect()
 void DataloggerOrvane::Abort()
 {
     m_abort = true;
-    if (m_busy)
-        m_port->Abort();
+    // Also after connecting: a write the station holds back (flow control) would otherwise wait
+    // out the port's whole timeout.
+    m_port->Abort();
+}
+
+void DataloggerOrvane::ClearAbort()
+{
+    m_abort = false;
+    m_port->ClearAbort();
 }
 
 bool DataloggerOrvane::Command(char mode, int word, const std::string& args, std::string* reply)

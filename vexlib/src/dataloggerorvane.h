@@ -20,7 +20,7 @@ public:
     void Release() override { delete this; }
     ComInterface* GetPort() override { return m_port; }
     void Abort() override;
-    void ClearAbort() override { m_abort = false; }
+    void ClearAbort() override;
     int Connect() override;
     int Disconnect() override;
 
@@ -115,7 +115,6 @@ private:
     ComInterface* m_port;
     bool m_synced = false;
     std::atomic<bool> m_abort{false};
-    std::atomic<bool> m_busy{false};
     std::vector<std::string> m_commandWords;
     DriverLink m_link;
     // The mode the station was left in while synchronised.

@@ -60,6 +60,12 @@ void DataloggerSelvio::Abort()
         m_port->Abort();
 }
 
+void DataloggerSelvio::ClearAbort()
+{
+    m_abort = false;
+    m_port->ClearAbort();
+}
+
 bool DataloggerSelvio::SendLine(const std::string& line)
 {
     return SendCommandLine(m_port, line);

@@ -37,7 +37,7 @@ public:
     void Release() override;
     ComInterface* GetPort() override { return m_port; }
     void Abort() override;
-    void ClearAbort() override { m_abort = false; }
+    void ClearAbort() override;
     int Connect() override;
     int Disconnect() override;
     bool GetInputValue(int input, float* value) override;

@@ -46,3 +46,9 @@ void LogPort::Abort()
     if (m_port)
         m_port->Abort();
 }
+
+void LogPort::ClearAbort()
+{
+    if (m_port)
+        m_port->ClearAbort();
+}

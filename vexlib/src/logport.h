@@ -26,6 +26,7 @@ public:
     int Writev(const char* buf, int len) override;
     void Sleep(int ms) override;
     void Abort() override;
+    void ClearAbort() override;
 
 private:
     // Declared in this order so that the capture goes before the port it recorded.

@@ -72,9 +72,17 @@ int CustomModem::Close()
 
 void CustomModem::Abort()
 {
-    m_abort.Raise();
+    // One notice for each abort the user asks for, however often it is passed on.
+    const bool standing = m_abort.Raise();
     m_port->Abort();
-    PrintProgress("\nAbortando...");
+    if (!standing)
+        PrintProgress("\nAbortando...");
+}
+
+void CustomModem::ClearAbort()
+{
+    m_abort.Take();
+    m_port->ClearAbort();
 }
 
 int CustomModem::WriteString(const std::string& text)

@@ -57,6 +57,7 @@ public:
     // From any thread: the Open in progress (or the next one) gives up, and so does the wait of
     // the serial line under it.
     void Abort() override;
+    void ClearAbort() override;
 
     int WriteString(const std::string& text);
     // One answer line up to its CR, leading CR and LF skipped; false when the line ended early:

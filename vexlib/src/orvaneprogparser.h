@@ -49,6 +49,9 @@ public:
     // The descriptor is valid for the call only; the consumer copies what it keeps.
     virtual void OnDescriptor(const SensorDescriptor& descriptor) {}
 
+    // True while the bytes of a record wait for the rest of it: a table that ends so is cut short.
+    bool HasPartialRecord() const { return m_fill != 0; }
+
 private:
     void DecodeRecord();
 

@@ -55,6 +55,7 @@ public:
     // From any thread: the wait in progress (Write, Readv, Writev) ends at once, or the next one
     // when none is running; it still makes its first attempt.
     void Abort() { m_abort.Raise(); }
+    void ClearAbort() { m_abort.Take(); }
 
     // What has arrived, at most len; 0 when nothing; -1 on an error or once the line hung up.
     int Read(char* buf, int len);

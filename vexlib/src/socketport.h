@@ -29,6 +29,7 @@ public:
     // From any thread: the connect or the wait of a Readv or Writev in progress gives up at
     // once, or the next one does when none is running.
     void Abort() override { m_abort.Raise(); }
+    void ClearAbort() override { m_abort.Take(); }
     // Host names are looked up there (tests stand in a name server that does not answer).
     void SetLookups(HostLookups& lookups) { m_client.set_lookups(lookups); }
 

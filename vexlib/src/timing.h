@@ -25,7 +25,8 @@ void SleepMs(int ms);
 class AbortRequest
 {
 public:
-    void Raise() { m_raised = true; }
+    // True when one already stood.
+    bool Raise() { return m_raised.exchange(true); }
     bool Raised() const { return m_raised; }
     // True once for each Raise: the wait that gives up because of it.
     bool Take() { return m_raised.exchange(false); }

@@ -77,6 +77,29 @@ std::string Claims(const DatosRed& red)
     return out;
 }
 
+// One change made by hand to a retrieved network, with the links and claims it leaves.
+struct ChangeCase
+{
+    const char* name;
+    std::function<void(DatosRed&)> change;
+    std::string links;
+    std::string claims;
+};
+
+// Each case from a fresh retrieval of nodes with that many logical channels.
+void RunChanges(const std::vector<NodeCase>& nodes, int logical, const std::vector<ChangeCase>& cases)
+{
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatosRed red;
+        Retrieve(red, nodes);
+        AddLogical(red, logical);
+        c.change(red);
+        EXPECT_EQ(c.links, Links(red));
+        EXPECT_EQ(c.claims, Claims(red));
+    }
+}
+
 class NetworkModel : public ::testing::Test
 {
 protected:
@@ -190,13 +213,7 @@ TEST_F(NetworkModel, ShortNodesAndIndexesOutOfRange)
 // A0 holds 0 and B0 holds 2.
 TEST_F(NetworkModel, ConnectAndDisconnect)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(DatosRed&)> change;
-        std::string links;
-        std::string claims;
-    } cases[] = {
+    RunChanges({{"A", 2, {0, -1}}, {"B", 1, {2}}}, 3, {
         {"connect a free channel", [](DatosRed& r) { r.Connect(Channel(r, 0, 1), 1); },
          "A0 A1 B0", "A0=0 A1=1 B0=2"},
         {"move a channel", [](DatosRed& r) { r.Connect(Channel(r, 0, 0), 1); }, "- A0 B0",
@@ -221,16 +238,7 @@ TEST_F(NetworkModel, ConnectAndDisconnect)
          "A0 - B0", "A0=0 A1=-1 B0=2"},
         {"disconnect all", [](DatosRed& r) { r.DisconnectAll(); }, "- - -",
          "A0=-1 A1=-1 B0=-1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DatosRed red;
-        Retrieve(red, {{"A", 2, {0, -1}}, {"B", 1, {2}}});
-        AddLogical(red, 3);
-        c.change(red);
-        EXPECT_EQ(c.links, Links(red));
-        EXPECT_EQ(c.claims, Claims(red));
-    }
+    });
 }
 
 TEST_F(NetworkModel, FindConexionIsByIdentity)
@@ -254,6 +262,27 @@ TEST_F(NetworkModel, DisconnectAllClearsAClaimThatLostTheLink)
     red.DisconnectAll();
     EXPECT_EQ("-", Links(red));
     EXPECT_EQ("A0=-1 B0=-1", Claims(red)) << "no channel still shows a link";
+}
+
+// A station that reports two channels on logical channel 0: A0 and B0 claim it, B0 holds the
+// link. Whatever the user then does to that logical channel leaves no channel showing a link to
+// it that the model does not hold.
+TEST_F(NetworkModel, ChangesToAClaimedIndexClearTheClaimThatLost)
+{
+    RunChanges({{"A", 1, {0}}, {"B", 2, {0, -1}}}, 2, {
+        {"disconnect the index", [](DatosRed& r) { r.Disconnect(0); }, "- -", "A0=-1 B0=-1 B1=-1"},
+        {"disconnect the linked channel", [](DatosRed& r) { r.Disconnect(Channel(r, 1, 0)); }, "- -",
+         "A0=-1 B0=-1 B1=-1"},
+        {"connect a third channel", [](DatosRed& r) { r.Connect(Channel(r, 1, 1), 0); }, "B1 -",
+         "A0=-1 B0=-1 B1=0"},
+        {"connect the channel that lost", [](DatosRed& r) { r.Connect(Channel(r, 0, 0), 0); }, "A0 -",
+         "A0=0 B0=-1 B1=-1"},
+        {"move the linked channel away", [](DatosRed& r) { r.Connect(Channel(r, 1, 0), 1); }, "- B0",
+         "A0=-1 B0=1 B1=-1"},
+        {"another index leaves the claims", [](DatosRed& r) { r.Connect(Channel(r, 1, 1), 1); }, "B0 B1",
+         "A0=0 B0=0 B1=1"},
+        {"nothing changed: B0 holds the link", [](DatosRed&) {}, "B0 -", "A0=0 B0=0 B1=-1"},
+    });
 }
 
 TEST_F(NetworkModel, NewRetrievalKeepsTheLogicalChannelsAndDropsOldLinks)
