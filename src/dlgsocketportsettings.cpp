@@ -24,8 +24,12 @@ SocketSettings DlgSocketPortSettings::GetSettings()
 {
     SocketSettings settings = DefaultSocketSettings();
     settings.m_host = WxToCp1252(m_textDireccion->GetValue());
+    // Anything but a port number reads as 0, which Store refuses; a number too large for the
+    // record must not wrap into a port.
     long port = 0;
-    settings.m_port = m_textPuerto->GetValue().ToLong(&port) ? static_cast<int>(port) : 0;
+    if (!m_textPuerto->GetValue().ToLong(&port) || port < 1 || port > 65535)
+        port = 0;
+    settings.m_port = static_cast<int>(port);
     return settings;
 }
 
@@ -35,7 +39,7 @@ bool DlgSocketPortSettings::Store()
     wxString problem;
     if (wxString(m_textDireccion->GetValue()).Trim(true).Trim(false).empty())
         problem = L"Falta la dirección IP.";
-    else if (settings.m_port < 1 || settings.m_port > 65535)
+    else if (settings.m_port == 0)
         problem = L"El puerto TCP debe ser un número entre 1 y 65535.";
     if (!problem.empty()) {
         wxMessageBox(problem, GetTitle(), wxOK | wxICON_ERROR, this);

@@ -92,11 +92,12 @@ bool MainFrame::BuildConnection(int type)
     std::string number;
     if (modem) {
         // Asked before anything is replaced: a cancelled prompt leaves everything as it was.
-        const wxString typed = GetGsmPhoneNumber().Trim(true).Trim(false);
-        if (typed.empty())
+        const wxString given = GetGsmPhoneNumber();
+        if (given.empty())
             return false;
+        const wxString typed = wxString(given).Trim(true).Trim(false);
         if (!IsDialNumber(typed)) {
-            wxMessageBox(L"El número de teléfono \"" + typed +
+            wxMessageBox(L"El número de teléfono \"" + given +
                              L"\" no es válido: solo puede llevar cifras y los signos + * # , W P T.",
                          L"Conexión GSM", wxOK | wxICON_ERROR, this);
             return false;

@@ -344,6 +344,8 @@ TEST_F(Connection, ModemLinksDialOnlyDialNumbers)
         {false, "", "600123456;ATH", nullptr},
         {false, "", "600 123 456", nullptr},
         {true, "600123456\rATZ", nullptr, nullptr},
+        {true, "   ", nullptr, nullptr}, // a stored number of blanks is no number
+        {false, "", "   ", nullptr},
         {false, "", "", nullptr}, // the prompt cancelled
     };
     for (const Case& c : cases) {

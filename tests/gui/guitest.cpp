@@ -355,6 +355,13 @@ void GuiTest::TearDown()
         delete top;
     }
     RunEvents(0);
+    // An answer left over is a dialog the test expected that never showed.
+    EXPECT_TRUE(g_fileAnswers.empty()) << "a file dialog answered in advance never showed";
+    EXPECT_TRUE(g_messageAnswers.empty()) << "a message answered in advance never showed";
+    EXPECT_TRUE(g_textAnswers.empty()) << "a text prompt answered in advance never showed";
+    g_fileAnswers.clear();
+    g_messageAnswers.clear();
+    g_textAnswers.clear();
     RemoveConfig();
     wxSetWorkingDirectory(m_previousFolder);
     wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);

@@ -185,6 +185,7 @@ TEST_F(PortSettings, TcpDialogRefusesAnEmptyHostOrAPortOutOfRange)
         const char* const refused[][2] = {
             {"127.0.0.1", "70000"}, {"127.0.0.1", "0"}, {"127.0.0.1", "-1"},
             {"127.0.0.1", "veintitres"}, {"", "23"}, {"  ", "23"},
+            {"127.0.0.1", "4294967319"}, // 2^32 + 23: out of range, not port 23
         };
         for (const auto& r : refused) {
             fields[0]->SetValue(r[0]);
