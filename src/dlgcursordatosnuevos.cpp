@@ -57,8 +57,7 @@ void DlgCursorDatosNuevos::OnShow(wxShowEvent& event)
 
 void DlgCursorDatosNuevos::OnCursor(wxDataloggerResponseEvent& event)
 {
-    EndProcessing();
-    if (FinishPendingClose())
+    if (!TakeAnswer())
         return;
     const wxString text = wxString::Format("%ld", event.GetLong(0));
     if (m_paso == 0) {
@@ -87,15 +86,13 @@ void DlgCursorDatosNuevos::OnAceptar(wxCommandEvent&)
 
 void DlgCursorDatosNuevos::OnDataloggerDone(wxDataloggerResponseEvent&)
 {
-    EndProcessing();
-    if (!FinishPendingClose())
+    if (TakeAnswer())
         RequestClose(RESULT_OK);
 }
 
 void DlgCursorDatosNuevos::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    EndProcessing();
-    if (!FinishPendingClose())
+    if (TakeAnswer())
         RequestClose(RESULT_ERROR);
 }
 

@@ -150,15 +150,13 @@ void DlgFechaYHora::OnAceptar(wxCommandEvent&)
 
 void DlgFechaYHora::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    EndProcessing();
-    if (!FinishPendingClose())
+    if (TakeAnswer())
         RequestClose(RESULT_ERROR);
 }
 
 void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)
 {
-    EndProcessing();
-    if (FinishPendingClose())
+    if (!TakeAnswer())
         return;
     if (m_setEndsDialog)
         RequestClose(RESULT_OK);
@@ -168,8 +166,7 @@ void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)
 
 void DlgFechaYHora::OnDateTime(wxDataloggerResponseEvent& event)
 {
-    EndProcessing();
-    if (FinishPendingClose())
+    if (!TakeAnswer())
         return;
     m_fechaHoraEquipo = event.GetDateTime(0);
     UpdateClocks();

@@ -64,8 +64,7 @@ void DlgVerEntradas::OnShow(wxShowEvent& event)
 
 void DlgVerEntradas::OnInputNames(wxDataloggerResponseEvent& event)
 {
-    EndProcessing();
-    if (FinishPendingClose())
+    if (!TakeAnswer())
         return;
     // Names are translated once, when they arrive.
     ConfigGroup masks("Masks");
@@ -78,8 +77,7 @@ void DlgVerEntradas::OnInputNames(wxDataloggerResponseEvent& event)
 
 void DlgVerEntradas::OnInputUnits(wxDataloggerResponseEvent& event)
 {
-    EndProcessing();
-    if (FinishPendingClose())
+    if (!TakeAnswer())
         return;
     m_unidades = event.GetArrayString();
     Update();
@@ -88,8 +86,7 @@ void DlgVerEntradas::OnInputUnits(wxDataloggerResponseEvent& event)
 
 void DlgVerEntradas::OnInputValues(wxDataloggerResponseEvent& event)
 {
-    EndProcessing();
-    if (FinishPendingClose())
+    if (!TakeAnswer())
         return;
     m_valores.clear();
     for (float value : event.GetArrayFloat())
@@ -100,8 +97,7 @@ void DlgVerEntradas::OnInputValues(wxDataloggerResponseEvent& event)
 
 void DlgVerEntradas::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    EndProcessing();
-    if (!FinishPendingClose())
+    if (TakeAnswer())
         RequestClose(RESULT_ERROR);
 }
 
