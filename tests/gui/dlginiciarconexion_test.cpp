@@ -1,7 +1,5 @@
 #include "dlginiciarconexion.h"
-#include "dtlgmanager/dtlgmanager.h"
-#include "fakedatalogger.h"
-#include "guitest.h"
+#include "fakemanagertest.h"
 #include "ids.h"
 
 #include <wx/display.h>
@@ -9,22 +7,9 @@
 
 namespace {
 
-class ConnectingDialog : public GuiTest
+class ConnectingDialog : public FakeManagerTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        m_parent = new wxFrame(nullptr, wxID_ANY, "parent");
-        m_parent->Show();
-        m_manager.reset(new DataloggerManager(&m_sink, &m_driver));
-    }
-    void TearDown() override
-    {
-        m_manager.reset();
-        GuiTest::TearDown();
-    }
-
     // Runs the dialog; whileOpen runs inside its modal loop.
     int Run(const std::function<void(DlgIniciarConexion&)>& whileOpen = nullptr)
     {
@@ -39,11 +24,6 @@ protected:
     }
 
     std::vector<std::string> Calls() { return m_driver.Calls(); }
-
-    wxEvtHandler m_sink;
-    FakeDatalogger m_driver;
-    std::unique_ptr<DataloggerManager> m_manager;
-    wxFrame* m_parent;
 };
 
 TEST_F(ConnectingDialog, ConnectedEndsWithZero)

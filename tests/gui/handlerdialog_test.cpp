@@ -1,8 +1,6 @@
 #include "callbacktimer.h"
 #include "dtlg_utils.h"
-#include "dtlgmanager/dtlgmanager.h"
-#include "fakedatalogger.h"
-#include "guitest.h"
+#include "fakemanagertest.h"
 
 #include <dlfcn.h>
 #include <memory>
@@ -67,27 +65,14 @@ void EndByUser(wxDialog* window, int result)
     }
 }
 
-class NestedModal : public GuiTest
+class NestedModal : public FakeManagerTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        m_parent = new wxFrame(nullptr, wxID_ANY, "parent");
-        m_parent->Show();
-        m_manager.reset(new DataloggerManager(&m_sink, &m_driver));
+        FakeManagerTest::SetUp();
         ASSERT_TRUE(m_manager->Connect());
     }
-    void TearDown() override
-    {
-        m_manager.reset();
-        GuiTest::TearDown();
-    }
-
-    wxEvtHandler m_sink;
-    FakeDatalogger m_driver;
-    std::unique_ptr<DataloggerManager> m_manager;
-    wxFrame* m_parent;
 };
 
 // The dialog's answer comes while a window it opened is still up: it ends once that closes.

@@ -1,0 +1,35 @@
+#ifndef TESTS_GUI_FAKEMANAGERTEST_H
+#define TESTS_GUI_FAKEMANAGERTEST_H
+
+#include "dtlgmanager/dtlgmanager.h"
+#include "fakedatalogger.h"
+#include "guitest.h"
+
+#include <memory>
+#include <wx/frame.h>
+
+// A shown parent frame and a command manager over a fake driver, its answers going to m_sink
+// until a dialog takes them over.
+class FakeManagerTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_parent = new wxFrame(nullptr, wxID_ANY, "parent");
+        m_parent->Show();
+        m_manager.reset(new DataloggerManager(&m_sink, &m_driver));
+    }
+    void TearDown() override
+    {
+        m_manager.reset();
+        GuiTest::TearDown();
+    }
+
+    wxEvtHandler m_sink;
+    FakeDatalogger m_driver;
+    std::unique_ptr<DataloggerManager> m_manager;
+    wxFrame* m_parent;
+};
+
+#endif
