@@ -19,7 +19,6 @@ public:
     void Count(int n);
     void Show();
     void Notify() override { Show(); }
-    int GetTotal() const { return m_total; }
 
 private:
     std::atomic<int> m_total{0};

@@ -185,11 +185,6 @@ void SaveModemSettings(const ModemDescription& settings, const wxString& group)
         config->Write(kModemStrings[i].key, EscapeControlChars(Cp1252ToWx(ModemStringOrEmpty(settings, i))));
 }
 
-const char* ModemStringKey(int index)
-{
-    return kModemStrings[index].key;
-}
-
 bool GetModemString(const ModemDescription& modem, int index, std::string* value)
 {
     const ModemString& s = kModemStrings[index];

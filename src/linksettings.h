@@ -33,7 +33,6 @@ std::string UnescapeControlChars(const wxString& text);
 // dial_suffix, hangup, configure, answer, then the eight answers. Four of them are list entries
 // (the first and second initialisation command, the first hang-up and answer command).
 const int MODEM_STRING_COUNT = 15;
-const char* ModemStringKey(int index);
 // False, and value untouched, for a list entry the description does not have.
 bool GetModemString(const ModemDescription& modem, int index, std::string* value);
 // A list entry is put at its own place; the entries before it are added empty when missing.
