@@ -5,6 +5,7 @@
 #include "configgroup.h"
 #include "dlgabout.h"
 #include "dlgconfiguracion.h"
+#include "dlgpregunta.h"
 #include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "filestreams.h"
@@ -286,14 +287,16 @@ void MainFrame::OnDesconectar(wxCommandEvent&)
 
 void MainFrame::OnBorrarDatos(wxCommandEvent&)
 {
-    if (m_manager)
-        m_manager->Erase(nullptr);
+    if (m_manager && Confirmar(this, "Borrar Datos", L"¿Borrar todos los datos guardados en el equipo?") &&
+        !m_manager->Erase(nullptr))
+        Log("Error\n", true);
 }
 
 void MainFrame::OnResetPrograma(wxCommandEvent&)
 {
-    if (m_manager)
-        m_manager->Reset(nullptr);
+    if (m_manager && Confirmar(this, "Reset de Programa", L"¿Reiniciar el programa del equipo?") &&
+        !m_manager->Reset(nullptr))
+        Log("Error\n", true);
 }
 
 void MainFrame::OnRecuperarInforme(wxCommandEvent&)

@@ -516,8 +516,10 @@ TEST_F(Connection, CommandsOfTheMainWindowOverALiveLink)
 {
     StationLink link(EQUIPO_ORVANE, StationLink::TCP);
     ASSERT_TRUE(link.Connect(*m_frame));
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(Command(ID_BORRAR_DATOS));
     ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Ok\n\n"); }));
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(Command(ID_RESET_PROGRAMA));
     ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Conexion OK.\nOk\n\nOk\n\n"); }));
     const wxString report = m_folder + "/informe.inf";

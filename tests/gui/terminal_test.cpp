@@ -287,10 +287,13 @@ TEST_F(Terminal, ARefusedCommandGivesTheWindowBackAtOnce)
 {
     m_selvio.HoldIn("Erase");
     Connect(&m_selvio, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(m_selvio.WaitHeld());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        AnswerNextQuestion(wxID_YES);
         ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    }
     Type("status"); // the queue is full
     EXPECT_TRUE(Idle());
     EXPECT_TRUE(Shown().empty());
