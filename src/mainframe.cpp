@@ -304,7 +304,7 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
     // Only an Orvane station writes a debug report.
     OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
     if (!orvane) {
-        Log("Error\n", true);
+        Log(L"El informe de depuración es solo para equipos NV500", true);
         return;
     }
     wxFileDialog dialog(this, L"Guardar informe de depuración", wxString(), "debug.inf",

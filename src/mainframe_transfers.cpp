@@ -1,16 +1,21 @@
 // The main window's bulk transfers: records, memory dump and program.
 #include "chosenfile.h"
 #include "configgroup.h"
+#include "dataloggerinterface.h"
 #include "dlgenviarprograma.h"
 #include "dlgrecuperardatos.h"
 #include "dlgrecuperarprograma.h"
+#include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
 #include "transferfile.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <wx/filedlg.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 namespace {
 
@@ -52,6 +57,11 @@ void MainFrame::OnVolcarMemoria(wxCommandEvent&)
 
 void MainFrame::RunRetrieval(bool newOnly, bool dump)
 {
+    // Only an Orvane station dumps its memory.
+    if (dump && m_manager && !dynamic_cast<OrvaneManager*>(m_manager)) {
+        Log(L"El volcado de memoria es solo para equipos NV500", true);
+        return;
+    }
     const RetrievalTexts& texts = dump ? kDump : kRecords;
     Log(texts.start, false);
     if (!m_manager) {

@@ -420,7 +420,7 @@ TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
-    EXPECT_EQ(Messages(), "Error\n\n");
+    EXPECT_EQ(Messages(), L"El informe de depuración es solo para equipos NV500\n");
     EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
 }
 

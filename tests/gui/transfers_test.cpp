@@ -95,14 +95,7 @@ protected:
     void Connect(StationLink& link) { ASSERT_TRUE(link.Connect(*m_frame)) << Messages(); }
 
     // The colour of the line of the message log that reads text.
-    wxColour LineColour(const wxString& text)
-    {
-        const int at = Messages().Find(text + "\n");
-        wxTextAttr style;
-        if (at != wxNOT_FOUND)
-            m_frame->m_textMensajes->GetStyle(at, style);
-        return style.GetTextColour();
-    }
+    wxColour LineColour(const wxString& text) { return ::LineColour(m_frame->m_textMensajes, text); }
 
     // Runs a data command; inside its dialog, waits for the answer to the transfer, checks the
     // counts shown, then leaves with "&Salir".
@@ -431,7 +424,7 @@ TEST_F(Transfers, NoMemoryDumpOnASelvioStation)
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_VOLCAR_MEMORIA));
-    EXPECT_TRUE(Messages().EndsWith("Volcando memoria\nERROR en volcado\n")) << Messages();
+    EXPECT_TRUE(Messages().EndsWith("Conexion OK.\nEl volcado de memoria es solo para equipos NV500\n")) << Messages();
     EXPECT_TRUE(link.Heard().Commands().back() != "MEMDUMP");
 }
 
