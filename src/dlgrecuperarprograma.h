@@ -25,6 +25,8 @@ public:
 
     // What went wrong with "savep.temp"; empty when nothing did.
     wxString GetFileError() const;
+    // The station answered that it holds no program: no file was made or touched.
+    bool SinPrograma() const { return m_sinPrograma; }
 
     class ActualizadorDeProgreso : public OutStreamInterface, public ByteCounter
     {
@@ -53,6 +55,7 @@ private:
     TransferFile* m_tempFile;
     wxString m_destino;
     ActualizadorDeProgreso* m_progreso;
+    bool m_sinPrograma = false;
 
     wxDECLARE_EVENT_TABLE();
 };

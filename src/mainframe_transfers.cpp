@@ -43,6 +43,24 @@ const RetrievalTexts kDump = {L"Volcando memoria",
                               L"ERROR en volcado",
                               L"Volcado abortado"};
 
+// Why a program file cannot be sent; empty when it can. Checked before the send, as the station
+// takes whatever arrives (nothing at all, from a file that gives nothing) for the new program.
+wxString ProgramFileProblem(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? L"El fichero " + path + L" no existe."
+                               : L"No se puede leer el fichero " + path + L".";
+    char first;
+    const ssize_t n = ::read(fd, &first, 1);
+    ::close(fd);
+    if (n < 0)
+        return L"No se puede leer el fichero " + path + L".";
+    if (n == 0)
+        return L"El fichero " + path + L" está vacío.";
+    return wxString();
+}
+
 } // namespace
 
 void MainFrame::OnRecuperarDatos(wxCommandEvent& event)
@@ -111,11 +129,22 @@ void MainFrame::OnEnviarPrograma(wxCommandEvent&)
             config->Write("path", wxFileName(file).GetPath(wxPATH_GET_VOLUME));
         }
     }
-    if (file.empty() || !wxFileExists(file))
+    if (file.empty())
         return;
+    const wxString problem = ProgramFileProblem(file);
+    if (!problem.empty()) {
+        wxMessageBox(problem, "Enviar Programa", wxOK | wxICON_ERROR, this);
+        return;
+    }
     DlgEnviarPrograma* dialog =
         new DlgEnviarPrograma(this, wxID_ANY, m_manager, file, wxDefaultPosition, wxDefaultSize);
-    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR)
+    dialog->ShowModal();
+    const int status = dialog->GetEstado();
+    if (status == UPLOAD_ACCEPTED)
+        Log("Programa enviado correctamente", false);
+    else if (status < UPLOAD_NO_ANSWER)
+        Log(wxString::Format(L"ERROR en envío de programa: el equipo lo rechaza (código %d)", status), true);
+    else
         Log(L"ERROR en envío de programa", true);
     dialog->Destroy();
 }
@@ -130,7 +159,10 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
         Log("En fichero " + path, false);
     DlgRecuperarPrograma* dialog =
         new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
-    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR) {
+    const int result = dialog->ShowModal();
+    if (dialog->SinPrograma()) {
+        Log("El equipo no tiene programa", true);
+    } else if (result == DataloggerHandlerDialog::RESULT_ERROR) {
         Log(L"ERROR en recepción de programa", true);
         const wxString fileError = dialog->GetFileError();
         if (!fileError.empty())
