@@ -70,7 +70,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, MainFrameGui)
     EVT_DATALOGGER_ERROR(wxID_ANY, MainFrame::OnDataloggerError)
     EVT_DATALOGGER_DONE(wxID_ANY, MainFrame::OnDataloggerDone)
     EVT_DATALOGGER_IDLE(wxID_ANY, MainFrame::OnDataloggerIdle)
-    EVT_DATALOGGER_COMMAND_EXECUTED(wxID_ANY, MainFrame::OnCommandExecuted)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
@@ -217,6 +216,7 @@ void MainFrame::UpdateEquipo()
 
 void MainFrame::StopConnection()
 {
+    ForgetTerminalRequests();
     if (m_manager) {
         m_manager->Shutdown();
         if (!m_manager->FinishDisconnect(std::chrono::milliseconds(0)))

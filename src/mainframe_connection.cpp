@@ -81,6 +81,7 @@ Clock& MainFrame::LinkClock()
 
 void MainFrame::EndConnection()
 {
+    ForgetTerminalRequests();
     delete m_manager;
     m_manager = nullptr;
     m_driver.reset();
