@@ -426,7 +426,8 @@ TEST_F(Transfers, NoMemoryDumpOnASelvioStation)
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_VOLCAR_MEMORIA));
-    EXPECT_TRUE(Messages().EndsWith("Conexion OK.\nEl volcado de memoria es solo para equipos NV500\n")) << Messages();
+    EXPECT_TRUE(Messages().EndsWith("Conexion OK.\nEl volcado de memoria es solo para equipos NV500\n"))
+        << Messages();
     EXPECT_TRUE(link.Heard().Commands().back() != "MEMDUMP");
 }
 
