@@ -164,12 +164,20 @@ void PanelConfigCanales::RefreshCanalLogicoList()
         m_lista->SetItem(row, 1, m_red->GetCanalLogico(i)->m_nombre);
         const boost::shared_ptr<CanalFisico> canal = m_red->GetConexion(i);
         const boost::shared_ptr<Nodo> nodo = canal ? canal->GetNodo() : boost::shared_ptr<Nodo>();
-        m_lista->SetItem(row, 2, canal && nodo ? wxString::Format("Nodo: %05d Canal: %d", nodo->m_id, canal->m_numero)
-                                               : wxString("<no conectado>"));
+        m_lista->SetItem(row, 2, canal && nodo ? UbicacionCanal(*nodo, *canal) : wxString("<no conectado>"));
     }
     // Whole names and connections, never cut.
     for (int column : {1, 2})
         m_lista->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    // The buttons act on the logical channel shown selected: the selection stays on its row, or
+    // goes with it when the row has gone.
+    m_red->SelectCanalLogico(m_red->m_canalLogicoSeleccionado);
+    const int selected = m_red->m_canalLogicoSeleccionado;
+    if (selected >= 0) {
+        m_lista->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_lista->EnsureVisible(selected);
+    }
 }
 
 bool PanelConfigCanales::IsCanalItem(const wxTreeItemId& item) const
