@@ -27,6 +27,7 @@ wxBitmap ScaleBitmapTo32(const wxBitmap& bitmap)
 wxBEGIN_EVENT_TABLE(PanelConfigCanales, PanelConfigCanalesGui)
     EVT_TREE_SEL_CHANGED(wxID_ANY, PanelConfigCanales::OnTreeSelChanged)
     EVT_LIST_ITEM_SELECTED(wxID_ANY, PanelConfigCanales::OnListItemSelected)
+    EVT_LIST_ITEM_DESELECTED(wxID_ANY, PanelConfigCanales::OnListItemDeselected)
     EVT_BUTTON(ID_CONEXION_DIRECTA, PanelConfigCanales::OnConectar)
     EVT_BUTTON(ID_AUTO_CONECTAR, PanelConfigCanales::OnAutoConectar)
     EVT_BUTTON(ID_DESCONECTAR, PanelConfigCanales::OnDesconectar)
@@ -158,6 +159,7 @@ void PanelConfigCanales::RefreshCanalItems()
 
 void PanelConfigCanales::RefreshCanalLogicoList()
 {
+    const int selected = m_red->m_canalLogicoSeleccionado;
     m_lista->DeleteAllItems();
     for (int i = 0; i < m_red->GetNumCanalesLogicos(); ++i) {
         const long row = m_lista->InsertItem(i, wxString::Format("%d", i));
@@ -171,9 +173,8 @@ void PanelConfigCanales::RefreshCanalLogicoList()
         m_lista->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
     // The buttons act on the logical channel shown selected: the selection stays on its row, or
     // goes with it when the row has gone.
-    m_red->SelectCanalLogico(m_red->m_canalLogicoSeleccionado);
-    const int selected = m_red->m_canalLogicoSeleccionado;
-    if (selected >= 0) {
+    m_red->SelectCanalLogico(selected);
+    if (m_red->m_canalLogicoSeleccionado >= 0) {
         m_lista->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         m_lista->EnsureVisible(selected);
@@ -223,6 +224,13 @@ void PanelConfigCanales::OnListItemSelected(wxListEvent& event)
 {
     m_red->SelectCanalLogico(static_cast<int>(event.GetIndex()));
     UpdateSensorLabel();
+}
+
+// A click beside the rows leaves none shown selected: none is selected then.
+void PanelConfigCanales::OnListItemDeselected(wxListEvent& event)
+{
+    if (event.GetIndex() == m_red->m_canalLogicoSeleccionado)
+        m_red->SelectCanalLogico(-1);
 }
 
 void PanelConfigCanales::OnConectar(wxCommandEvent&)

@@ -340,6 +340,13 @@ TEST_F(ChannelPanel, TheSelectedLogicalChannelIsTheRowShownSelected)
     EXPECT_EQ(Rows().at(2), "2 | THR_0 | <no conectado>");
     EXPECT_EQ(shownRow(), 2);
 
+    // A click beside the rows leaves none selected.
+    SelectRow(0);
+    m_list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(shownRow(), -1);
+    Press("Desconectar");
+    EXPECT_EQ(Rows().at(0), "0 | TA_0 | Nodo: 00007 Canal: 0");
+
     // A bus search leaves the model without its logical channels until the next reading.
     m_red->ClearCanalesLogicos();
     m_panel->RefreshCanalLogicoList();
