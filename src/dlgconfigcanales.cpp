@@ -84,7 +84,7 @@ void DlgConfigCanales::RefreshNetwork()
     wxString text = L"No se ha podido recuperar la información de red del equipo.";
     for (const boost::shared_ptr<Nodo>& nodo : m_red->m_nodos)
         if (!nodo->IsComplete())
-            text += wxString::Format(L"\nEl nodo %s (ID: %d) anuncia %d canales y el equipo ha enviado %d.",
+            text += wxString::Format(L"\nNodo \"%s\" (ID: %d): canales anunciados %d, recibidos %d.",
                                      nodo->m_nombre, nodo->m_id, nodo->m_numCanales,
                                      static_cast<int>(nodo->m_canales.size()));
     Warn(text, wxICON_ERROR);

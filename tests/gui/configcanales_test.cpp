@@ -373,7 +373,7 @@ TEST_F(ChannelConfig, ProgramarRefusesAModelThatIsNotTheStations)
          "no est\u00E1 completa"},
         {"a node that sends fewer channels than it announces",
          [](SimStation& s) { Model(s).nodes[0].announced = 3; },
-         "El nodo Nodo T/H (ID: 101) anuncia 3 canales y el equipo ha enviado 2",
+         "Nodo \"Nodo T/H\" (ID: 101): canales anunciados 3, recibidos 2",
          [](DlgConfigCanales* dialog) {
              for (const char* shown : {"Nodo T/H", "T1", "H1", "Nodo Rad", "R1"})
                  EXPECT_TRUE(FindItem(Tree(dialog), Tree(dialog)->GetRootItem(), shown).IsOk()) << shown;
@@ -381,7 +381,7 @@ TEST_F(ChannelConfig, ProgramarRefusesAModelThatIsNotTheStations)
          "no est\u00E1 completa"},
         {"a node that sends more channels than it announces",
          [](SimStation& s) { Model(s).nodes[0].announced = 1; },
-         "El nodo Nodo T/H (ID: 101) anuncia 1 canales y el equipo ha enviado 2", nullptr, "no est\u00E1 completa"},
+         "Nodo \"Nodo T/H\" (ID: 101): canales anunciados 1, recibidos 2", nullptr, "no est\u00E1 completa"},
         {"after a bus search", nullptr, nullptr,
          [](DlgConfigCanales* dialog) {
              Click(dialog, ID_BUSCAR_SENSORES);
