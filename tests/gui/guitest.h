@@ -22,8 +22,9 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
-// The text of the last message dialog that was answered.
+// The text of the last message dialog that was answered, and the window that owned it.
 wxString LastMessage();
+wxWindow* LastMessageOwner();
 
 // A click on a button, as the user makes it.
 void Click(wxWindow* button);
