@@ -110,7 +110,9 @@ TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
     EXPECT_EQ(started->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
     delete started;
     RemoveConfig();
-    EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
+    // The lines it could not read stay where they were, around what it saved.
+    EXPECT_EQ(FileText(ini).rfind("basura\n=sin clave\n[MainFrame]\nequipo=0\nwidth=", 0), 0u)
+        << FileText(ini);
     EXPECT_EQ(boxes.boxes, 0);
     InstallConfig(ini);
 }
