@@ -65,7 +65,7 @@ TEST_F(TemporaryFile, TheCopyTakesTheTargetsPlaceWhole)
     wxString error;
     EXPECT_TRUE(MoveTemporaryFile(File("data.temp"), File("datos.dat"), &error));
     EXPECT_EQ(error, "");
-    EXPECT_EQ(Text(File("datos.dat")), records);
+    EXPECT_TRUE(Text(File("datos.dat")) == records) << "the whole copy";
     struct stat st;
     ASSERT_EQ(stat(File("datos.dat").fn_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its permissions";
@@ -101,14 +101,14 @@ TEST_F(TemporaryFile, ACopyThatFailsLeavesTheTargetAsItWas)
     EXPECT_EQ(error, "Error al copiar " + File("data.temp") + " en " + File("datos.dat") + ": " +
                          wxSysErrorMsgStr(EFBIG));
     EXPECT_EQ(Text(File("datos.dat")), "registros buenos de antes");
-    EXPECT_EQ(Text(File("data.temp")), records);
+    EXPECT_TRUE(Text(File("data.temp")) == records) << "the records stay";
     EXPECT_EQ(Names(), (std::vector<wxString>{"data.temp", "datos.dat"})) << "nothing left over";
 
     const wxString nowhere = wxFileName(File("no_existe"), "datos.dat").GetFullPath();
     EXPECT_FALSE(MoveTemporaryFile(File("data.temp"), nowhere, &error));
     EXPECT_EQ(error, "Error al copiar " + File("data.temp") + " en " + nowhere + ": " +
                          wxSysErrorMsgStr(ENOENT));
-    EXPECT_EQ(Text(File("data.temp")), records);
+    EXPECT_TRUE(Text(File("data.temp")) == records) << "the records stay";
 }
 
 // "data-" and the date and time of the file's last change, in the local zone.
