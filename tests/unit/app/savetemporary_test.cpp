@@ -1,4 +1,5 @@
 #include "savetemporary.h"
+#include "scratchfolder.h"
 
 #include <algorithm>
 #include <csignal>
@@ -18,18 +19,9 @@
 
 namespace {
 
-class TemporaryFile : public ::testing::Test
+class TemporaryFile : public ScratchFolder
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tarvela-temp-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE); }
-
-    wxString File(const wxString& name) { return wxFileName(m_folder, name).GetFullPath(); }
     void Put(const wxString& path, const std::string& text)
     {
         std::ofstream(path.fn_str(), std::ios::binary) << text;
@@ -52,8 +44,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    wxString m_folder;
 };
 
 TEST_F(TemporaryFile, TheCopyTakesTheTargetsPlaceWhole)
