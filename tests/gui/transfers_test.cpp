@@ -635,6 +635,28 @@ TEST_P(EveryFamily, ARetrievedImageThatFailsItsCrcReplacesNothing)
     EXPECT_NE(received, image);
 }
 
+// The program's copy to its default file shares the save step: one that fails is in the message
+// log, and the image stays in the temporary file.
+TEST_F(Transfers, AFailedCopyOfTheProgramIsLogged)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const std::string image = UploadImage(EQUIPO_ORVANE);
+    link.Server().With([&](SimStation& s) {
+        OrvaneOf(s).program = image;
+        return 0;
+    });
+    const wxString target = wxFileName(File("no_existe"), "programa.bin").GetFullPath();
+    SetDefaultFile("def_savep", "savep_file", target);
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+
+    const wxString failure =
+        "Error al copiar savep.temp en " + target + ": " + wxSysErrorMsgStr(ENOENT);
+    EXPECT_TRUE(Messages().EndsWith("En fichero " + target + "\n" + failure + "\n")) << Messages();
+    EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
+    EXPECT_EQ(ReadFile(File("savep.temp")), image);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, EveryFamily, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == EQUIPO_SELVIO ? "Selvio" : "Orvane";
