@@ -80,9 +80,10 @@ void MainFrame::RunRetrieval(bool newOnly, bool dump)
         Log(texts.aborted, true);
         break;
     }
-    const wxString fileError = dialog->GetFileError();
-    if (!fileError.empty())
-        Log(fileError, true);
+    for (const wxString& note : {dialog->GetFileError(), dialog->GetAviso()}) {
+        if (!note.empty())
+            Log(note, true);
+    }
     dialog->Destroy();
 }
 
@@ -120,11 +121,10 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
         Log("En fichero " + path, false);
     DlgRecuperarPrograma* dialog =
         new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
-    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR) {
+    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR)
         Log(L"ERROR en recepción de programa", true);
-        const wxString fileError = dialog->GetFileError();
-        if (!fileError.empty())
-            Log(fileError, true);
-    }
+    const wxString fileError = dialog->GetFileError();
+    if (!fileError.empty())
+        Log(fileError, true);
     dialog->Destroy();
 }
