@@ -41,7 +41,7 @@ DlgRecuperarPrograma::DlgRecuperarPrograma(wxWindow* parent, wxWindowID id,
 
 wxString DlgRecuperarPrograma::GetFileError() const
 {
-    return m_tempFile->Failed() ? m_tempFile->Error() : wxString();
+    return m_tempFile->Failed() ? m_tempFile->Error() : m_copyError;
 }
 
 void DlgRecuperarPrograma::Finish(int code)
@@ -84,12 +84,12 @@ void DlgRecuperarPrograma::OnProgramRetrieved(wxDataloggerResponseEvent& event)
         return;
     }
     if (!m_destino.empty())
-        MoveTemporaryFile(kTempFile, m_destino);
+        MoveTemporaryFile(kTempFile, m_destino, &m_copyError);
     if (FinishPendingClose())
         return;
     if (m_destino.empty())
         SaveTemporaryFile(this, kTempFile, "save_program", "program.bin",
-                          "Archivo BIN (*.bin)|*.bin");
+                          "Archivo BIN (*.bin)|*.bin", &m_copyError);
     RequestClose(RESULT_OK);
 }
 

@@ -308,7 +308,8 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
         return;
     }
     wxFileDialog dialog(this, L"Guardar informe de depuración", wxString(), "debug.inf",
-                        L"Informe de depuración (*.inf)|*.inf", wxFD_SAVE);
+                        L"Informe de depuración (*.inf)|*.inf",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     FileOutStream* report = new FileOutStream(ChosenFile(dialog));

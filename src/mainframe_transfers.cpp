@@ -108,9 +108,10 @@ void MainFrame::RunRetrieval(bool newOnly, bool dump)
         Log(texts.aborted, true);
         break;
     }
-    const wxString fileError = dialog->GetFileError();
-    if (!fileError.empty())
-        Log(fileError, true);
+    for (const wxString& note : {dialog->GetFileError(), dialog->GetAviso()}) {
+        if (!note.empty())
+            Log(note, true);
+    }
     dialog->Destroy();
 }
 
@@ -160,13 +161,12 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
     DlgRecuperarPrograma* dialog =
         new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
     const int result = dialog->ShowModal();
-    if (dialog->SinPrograma()) {
+    if (dialog->SinPrograma())
         Log("El equipo no tiene programa", true);
-    } else if (result == DataloggerHandlerDialog::RESULT_ERROR) {
+    else if (result == DataloggerHandlerDialog::RESULT_ERROR)
         Log(L"ERROR en recepción de programa", true);
-        const wxString fileError = dialog->GetFileError();
-        if (!fileError.empty())
-            Log(fileError, true);
-    }
+    const wxString fileError = dialog->GetFileError();
+    if (!fileError.empty())
+        Log(fileError, true);
     dialog->Destroy();
 }

@@ -51,6 +51,7 @@ struct Answer
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
 wxString g_lastMessage;
+wxWindow* g_lastMessageOwner = nullptr;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 // Dialogs the test has shown for real (a file dialog enters the hook twice).
@@ -124,6 +125,7 @@ private:
         }
         if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             g_lastMessage = message->GetMessage();
+            g_lastMessageOwner = dialog->GetParent();
             return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
         }
         if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
@@ -203,6 +205,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
     {
         g_testStart = Now();
         g_lastMessage.clear();
+        g_lastMessageOwner = nullptr;
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -260,6 +263,11 @@ void AnswerNextMessageDialog(int result)
 wxString LastMessage()
 {
     return g_lastMessage;
+}
+
+wxWindow* LastMessageOwner()
+{
+    return g_lastMessageOwner;
 }
 
 void AnswerNextTextDialog(int result, const wxString& value)

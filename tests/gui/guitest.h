@@ -24,8 +24,9 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
-// The text of the last message dialog that was answered.
+// The text of the last message dialog that was answered, and the window that owned it.
 wxString LastMessage();
+wxWindow* LastMessageOwner();
 
 // The colour of the first line of a rich text control that reads line; invalid when none does.
 wxColour LineColour(wxTextCtrl* text, const wxString& line);

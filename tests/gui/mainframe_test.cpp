@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -110,7 +111,9 @@ TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
     EXPECT_EQ(started->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
     delete started;
     RemoveConfig();
-    EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
+    // The lines it could not read stay where they were, around what it saved.
+    EXPECT_EQ(FileText(ini).rfind("basura\n=sin clave\n[MainFrame]\nequipo=0\nwidth=", 0), 0u)
+        << FileText(ini);
     EXPECT_EQ(boxes.boxes, 0);
     InstallConfig(ini);
 }
@@ -443,6 +446,8 @@ TEST_F(MainWindow, DebugReportIsWrittenToTheChosenFile)
     AnswerNextFileDialog(wxID_OK, path);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
+    EXPECT_EQ(LastFileDialog().style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+              wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(Messages().StartsWith("\nRecuperando informe del sistema\n"));
     EXPECT_EQ(FileText(path), "Nodo 0: Norte\nNodo 1: Sur\nNodo 2: Este\nDBGLOG");
 }

@@ -75,7 +75,7 @@ wxString Stored(const char* group)
 }
 
 // The last file dialog asked as the technician expects: its title, the folder it starts in, the
-// name it offers, its filter, and whether it opens or saves (never asking before overwriting).
+// name it offers, its filter, and whether it opens or saves (asking before it replaces a file).
 void ExpectFileDialog(const wxString& title, const wxString& folder, const wxString& name,
                       const wxString& wildcard, long style)
 {
@@ -90,6 +90,8 @@ void ExpectFileDialog(const wxString& title, const wxString& folder, const wxStr
 
 const char kDataFilter[] = "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt";
 const char kProgramFilter[] = "Archivo BIN (*.bin)|*.bin";
+const long kSave = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+const wxString kKeptNote = "Registros no guardados: se conservan en ";
 
 class Transfers : public TransferTest
 {
@@ -99,9 +101,17 @@ protected:
     // The colour of the line of the message log that reads text.
     wxColour LineColour(const wxString& text) { return ::LineColour(m_frame->m_textMensajes, text); }
 
+    // The file the message log says the unsaved records are kept in; empty when it says none.
+    wxString KeptFile()
+    {
+        const wxString log = Messages();
+        const size_t at = log.rfind(kKeptNote);
+        return at == wxString::npos ? wxString() : log.Mid(at + kKeptNote.size()).BeforeFirst('\n');
+    }
+
     // Runs a data command; inside its dialog, waits for the answer to the transfer, checks the
     // counts shown, then leaves with "&Salir".
-    void RetrieveAndLeave(int command, const std::string& expected)
+    void RetrieveAndLeave(int command, long records)
     {
         AnswerWatch watch;
         wxTheApp->CallAfter([&] {
@@ -109,8 +119,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
             EXPECT_TRUE(dialog->IsModal()) << "the dialog stays open after the transfer";
-            EXPECT_EQ(LabelAfter(dialog, "Registros recibidos:"),
-                      wxString::Format("%ld", Count(expected, "\n")));
+            EXPECT_EQ(LabelAfter(dialog, "Registros recibidos:"), wxString::Format("%ld", records));
             EXPECT_EQ(LabelAfter(dialog, "Errores:"), "0");
             Click(dialog, ID_CANCELAR);
         });
@@ -151,9 +160,9 @@ TEST_P(EveryRetrieval, TheFileHoldsTheStationsRecordsAsDecoded)
         AnswerNextFileDialog(wxID_OK, saved);
         ConfigGroup("retrieve_data")->Write("path", m_folder);
     }
-    RetrieveAndLeave(c.command, expected);
+    RetrieveAndLeave(c.command, RecordCount(link, all));
     if (!c.defaultFile)
-        ExpectFileDialog("Guardar fichero de datos", m_folder, "file.dat", kDataFilter, wxFD_SAVE);
+        ExpectFileDialog("Guardar fichero de datos", m_folder, "file.dat", kDataFilter, kSave);
 
     EXPECT_EQ(ReadFile(saved), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -180,20 +189,74 @@ TEST_F(Transfers, SavingOntoTheTemporaryFileKeepsIt)
     Connect(link);
     const std::string expected = RecordsText(link, true);
     AnswerNextFileDialog(wxID_OK, File("data.temp"));
-    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
     EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    EXPECT_EQ(KeptFile(), "");
 }
 
-TEST_F(Transfers, CancellingTheSaveKeepsTheTemporaryFile)
+// The name unsaved records are kept under: the temporary file's, and the date and time of its
+// last change.
+bool IsKeptName(const wxString& path, const wxString& folder)
+{
+    const wxFileName file(path);
+    const wxString name = file.GetName();
+    return file.GetPath() == folder && file.GetExt() == "dat" && name.StartsWith("data-") &&
+           name.length() >= 20 && name.Mid(5, 8).IsNumber() && name[13] == '-' &&
+           name.Mid(14, 6).IsNumber() && (name.length() == 20 || name[20] == '-');
+}
+
+// A cancelled save says, in red, where the records are kept; no later retrieval empties them.
+TEST_F(Transfers, CancelledSavesKeepTheRecordsUnderNamesOfTheirOwn)
 {
     StationLink link(EQUIPO_ORVANE);
     Connect(link);
     const std::string expected = RecordsText(link, true);
     AnswerNextFileDialog(wxID_CANCEL);
-    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
-    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    const wxString first = KeptFile();
+    EXPECT_TRUE(IsKeptName(first, m_folder)) << first;
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n" + kKeptNote + first +
+                                    "\n"))
+        << Messages();
+    EXPECT_EQ(LineColour(kKeptNote + first), wxColour(255, 0, 0));
+    EXPECT_EQ(ReadFile(first), expected);
+    EXPECT_FALSE(wxFileExists(File("data.temp")));
     EXPECT_EQ(Stored("retrieve_data"), wxString());
-    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n"));
+
+    AnswerNextFileDialog(wxID_CANCEL);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    const wxString second = KeptFile();
+    EXPECT_TRUE(IsKeptName(second, m_folder)) << second;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReadFile(second), expected);
+    EXPECT_EQ(ReadFile(first), expected) << "the second retrieval left the first one's records";
+
+    // A save after them leaves them too.
+    AnswerNextFileDialog(wxID_OK, File("datos.dat"));
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    EXPECT_EQ(ReadFile(File("datos.dat")), expected);
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
+    EXPECT_EQ(ReadFile(first), expected);
+    EXPECT_EQ(ReadFile(second), expected);
+}
+
+// Records a run left in the temporary file without saving them (the program was stopped
+// meanwhile) are kept before the next retrieval writes there.
+TEST_F(Transfers, RecordsLeftInTheTemporaryFileAreKeptBeforeItIsUsed)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, false);
+    WriteFile(File("data.temp"), "SELVIO\r\n\n01/01/2024 00:00:00 1.5");
+    AnswerNextFileDialog(wxID_OK, File("datos.dat"));
+    RetrieveAndLeave(ID_RECUPERAR_NUEVO, RecordCount(link, false));
+    const wxString kept = KeptFile();
+    EXPECT_TRUE(IsKeptName(kept, m_folder)) << kept;
+    EXPECT_EQ(ReadFile(kept), "SELVIO\r\n\n01/01/2024 00:00:00 1.5");
+    EXPECT_TRUE(Messages().EndsWith("Recuperando datos\n" + kKeptNote + kept +
+                                    L"\nRecepción terminada correctamente\n"))
+        << Messages();
+    EXPECT_EQ(ReadFile(File("datos.dat")), expected);
 }
 
 // Keeps what is logged for the user while it lives.
@@ -211,9 +274,9 @@ private:
     wxLog* m_previous;
 };
 
-// A copy that fails (into a folder that is not there) is said, and the temporary file keeps
-// the records.
-TEST_F(Transfers, AFailedCopyKeepsTheTemporaryFile)
+// A copy that fails (into a folder that is not there) is said in the message log, with no box,
+// and the records are kept.
+TEST_F(Transfers, AFailedCopyIsLoggedAndTheRecordsKept)
 {
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
@@ -221,9 +284,13 @@ TEST_F(Transfers, AFailedCopyKeepsTheTemporaryFile)
     const wxString target = wxFileName(File("no_existe"), "datos.dat").GetFullPath();
     AnswerNextFileDialog(wxID_OK, target);
     LogCapture log;
-    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
-    EXPECT_NE(log.text.Find("Error al copiar data.temp en " + target), wxNOT_FOUND) << log.text;
-    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    const wxString failure = "Error al copiar data.temp en " + target + ": " + wxSysErrorMsgStr(ENOENT);
+    const wxString kept = KeptFile();
+    EXPECT_TRUE(Messages().EndsWith(failure + "\n" + kKeptNote + kept + "\n")) << Messages();
+    EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(ReadFile(kept), expected);
 }
 
 // "&Salir" while the station still sends: the station hears ESC, what came stays in the
@@ -251,12 +318,13 @@ TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
 
         EXPECT_EQ(watch.answers, 1);
         EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
-        const std::string partial = ReadFile(File("data.temp"));
+        const std::string partial = ReadFile(KeptFile());
         EXPECT_GT(partial.size(), 0u);
         EXPECT_LT(partial.size(), expected.size());
         EXPECT_EQ(expected.compare(0, partial.size(), partial), 0)
             << "the records that came are the station's";
-        EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+        EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + kKeptNote + KeptFile() + "\n"))
+            << Messages();
         EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
         EXPECT_TRUE(link.Disconnect(*m_frame));
     }
@@ -281,8 +349,10 @@ TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
     });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
 
-    EXPECT_LT(ReadFile(File("data.temp")).size(), expected.size() / 2);
-    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+    const wxString kept = KeptFile();
+    EXPECT_LT(ReadFile(kept.empty() ? File("data.temp") : kept).size(), expected.size() / 2);
+    const wxString note = kept.empty() ? wxString() : kKeptNote + kept + "\n";
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + note)) << Messages();
 }
 
 TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
@@ -411,8 +481,9 @@ TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
     const std::string expected = DumpText(link);
     ASSERT_GT(Count(expected, "\n"), 50);
     AnswerNextFileDialog(wxID_OK, File("volcado.dat"));
-    RetrieveAndLeave(ID_VOLCAR_MEMORIA, expected);
-    ExpectFileDialog("Guardar fichero de datos", wxString(), "file.dat", kDataFilter, wxFD_SAVE);
+    // A dump has no header line: its first line gives its size.
+    RetrieveAndLeave(ID_VOLCAR_MEMORIA, Count(expected, "\n"));
+    ExpectFileDialog("Guardar fichero de datos", wxString(), "file.dat", kDataFilter, kSave);
 
     EXPECT_EQ(ReadFile(File("volcado.dat")), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -515,7 +586,7 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     AnswerNextFileDialog(wxID_OK, saved);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
     ExpectFileDialog("Guardar fichero de datos", File("programas"), "program.bin", kProgramFilter,
-                     wxFD_SAVE);
+                     kSave);
     EXPECT_EQ(ReadFile(saved), image);
     EXPECT_FALSE(wxFileExists(File("savep.temp")));
     EXPECT_EQ(Stored("save_program"), m_folder);
@@ -623,6 +694,28 @@ TEST_P(EveryFamily, ARetrievedImageThatFailsItsCrcReplacesNothing)
     const std::string received = ReadFile(File("savep.temp"));
     ASSERT_EQ(received.size(), image.size());
     EXPECT_NE(received, image);
+}
+
+// The program's copy to its default file shares the save step: one that fails is in the message
+// log, and the image stays in the temporary file.
+TEST_F(Transfers, AFailedCopyOfTheProgramIsLogged)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const std::string image = UploadImage(EQUIPO_ORVANE);
+    link.Server().With([&](SimStation& s) {
+        OrvaneOf(s).program = image;
+        return 0;
+    });
+    const wxString target = wxFileName(File("no_existe"), "programa.bin").GetFullPath();
+    SetDefaultFile("def_savep", "savep_file", target);
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+
+    const wxString failure =
+        "Error al copiar savep.temp en " + target + ": " + wxSysErrorMsgStr(ENOENT);
+    EXPECT_TRUE(Messages().EndsWith("En fichero " + target + "\n" + failure + "\n")) << Messages();
+    EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
+    EXPECT_EQ(ReadFile(File("savep.temp")), image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EveryFamily, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
