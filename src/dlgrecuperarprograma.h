@@ -25,6 +25,8 @@ public:
 
     // What went wrong with "savep.temp" or with its copy; empty when nothing did.
     wxString GetFileError() const;
+    // The station answered that it holds no program: no file was made or touched.
+    bool SinPrograma() const { return m_sinPrograma; }
 
     class ActualizadorDeProgreso : public OutStreamInterface, public ByteCounter
     {
@@ -54,6 +56,7 @@ private:
     wxString m_destino;
     wxString m_copyError;
     ActualizadorDeProgreso* m_progreso;
+    bool m_sinPrograma = false;
 
     wxDECLARE_EVENT_TABLE();
 };

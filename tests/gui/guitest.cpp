@@ -28,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
@@ -274,6 +275,16 @@ void AnswerNextTextDialog(int result, const wxString& value)
     g_textAnswers.push_back({result, value});
 }
 
+wxColour LineColour(wxTextCtrl* text, const wxString& line)
+{
+    const wxString all = "\n" + text->GetValue();
+    const size_t at = all.find("\n" + line + "\n");
+    wxTextAttr style;
+    if (at == wxString::npos || !text->GetStyle(static_cast<long>(at), style))
+        return wxColour();
+    return style.GetTextColour();
+}
+
 void Click(wxWindow* button)
 {
     ASSERT_NE(button, nullptr);
@@ -290,6 +301,11 @@ FileDialogSeen LastFileDialog()
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+void AnswerNextQuestion(int answer)
+{
+    WhileNextDialogRuns([answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); });
 }
 
 int LastDialogResult()

@@ -258,9 +258,11 @@ TEST_F(MainWindow, EraseAndResetAnswerOkOrError)
     FakeDatalogger& driver = m_selvio;
     driver.Fail("Reset");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
     const long errorAt = m_frame->m_textMensajes->GetLastPosition();
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
     ASSERT_TRUE(LogEndsWith("Error\n\n"));
     EXPECT_EQ(ColourAt(errorAt), wxColour(255, 0, 0));
@@ -305,6 +307,7 @@ TEST_F(MainWindow, IdleDrainLeavesThePortAloneWhileARequestRuns)
     FakeDatalogger& driver = m_selvio;
     driver.HoldIn("Erase");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     // An idle event posted just before the request was taken.
@@ -365,6 +368,7 @@ TEST_F(MainWindow, DisconnectingNeverWaitsOnTheLink)
         Connect(&driver, false);
         driver.HoldIn(c.held, c.abortable);
         if (std::string(c.held) == "Erase") {
+            AnswerNextQuestion(wxID_YES);
             ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
             ASSERT_TRUE(driver.WaitHeld());
         }
@@ -394,6 +398,7 @@ TEST_F(MainWindow, ClosingNeverWaitsOnTheLink)
     RunEvents(100);
     const wxPoint where = m_frame->GetPosition();
     driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
 
@@ -418,7 +423,7 @@ TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
-    EXPECT_EQ(Messages(), "Error\n\n");
+    EXPECT_EQ(Messages(), L"El informe de depuración es solo para equipos NV500\n");
     EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
 }
 
@@ -466,10 +471,13 @@ TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)
     FakeOrvane& driver = m_orvane;
     driver.HoldIn("Erase");
     Connect(&driver, true);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        AnswerNextQuestion(wxID_YES);
         ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    }
     AnswerNextFileDialog(wxID_OK, wxFileName(m_folder, "informe.inf").GetFullPath());
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION)); // refused: the queue is full
     driver.Resume();
@@ -481,6 +489,7 @@ TEST_F(MainWindow, ExitAbortsTheRunningCommandBeforeClosingTheFiles)
     FakeDatalogger& driver = m_selvio;
     driver.HoldIn("Erase");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     Close();

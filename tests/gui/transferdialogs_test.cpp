@@ -85,7 +85,8 @@ TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
         const wchar_t* log; // the log's last line after the transfer
         const char* temporary; // what savep.temp holds then
     } cases[] = {
-        {ID_ENVIAR_PROGRAMA, "SendProgram", false, nullptr, nullptr},
+        // Closed before the answer: a send the station took is still logged as such.
+        {ID_ENVIAR_PROGRAMA, "SendProgram", false, L"Programa enviado correctamente", nullptr},
         {ID_ENVIAR_PROGRAMA, "SendProgram", true, L"ERROR en envío de programa", nullptr},
         // Closed before the answer: no save dialog opens, the program stays in savep.temp.
         {ID_RECUPERAR_PROGRAMA, "RetrieveProgram", false, L"Recuperar Programa", "bytes"},
@@ -119,12 +120,14 @@ TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
     }
 }
 
-// A program file that is not there: nothing opens, nothing is sent, nothing is logged.
+// A program file that is not there: a message says so, no transfer opens, nothing is sent.
 TEST_F(FakeTransfers, NoSendOfAMissingProgramFile)
 {
     SetDefaultFile("def_loadp", "loadp_file", File("borrado.bin"));
     const wxString before = Messages();
+    AnswerNextMessageDialog(wxID_OK);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    EXPECT_EQ(LastMessage(), "El fichero " + File("borrado.bin") + " no existe.");
     EXPECT_EQ(Messages(), before);
     EXPECT_EQ(m_driver.Calls(), std::vector<std::string>{"Connect()"});
 }

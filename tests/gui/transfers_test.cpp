@@ -20,6 +20,8 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -97,14 +99,7 @@ protected:
     void Connect(StationLink& link) { ASSERT_TRUE(link.Connect(*m_frame)) << Messages(); }
 
     // The colour of the line of the message log that reads text.
-    wxColour LineColour(const wxString& text)
-    {
-        const int at = Messages().Find(text + "\n");
-        wxTextAttr style;
-        if (at != wxNOT_FOUND)
-            m_frame->m_textMensajes->GetStyle(at, style);
-        return style.GetTextColour();
-    }
+    wxColour LineColour(const wxString& text) { return ::LineColour(m_frame->m_textMensajes, text); }
 
     // The file the message log says the unsaved records are kept in; empty when it says none.
     wxString KeptFile()
@@ -502,7 +497,8 @@ TEST_F(Transfers, NoMemoryDumpOnASelvioStation)
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_VOLCAR_MEMORIA));
-    EXPECT_TRUE(Messages().EndsWith("Volcando memoria\nERROR en volcado\n")) << Messages();
+    EXPECT_TRUE(Messages().EndsWith("Conexion OK.\nEl volcado de memoria es solo para equipos NV500\n"))
+        << Messages();
     EXPECT_TRUE(link.Heard().Commands().back() != "MEMDUMP");
 }
 
@@ -579,10 +575,10 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     AnswerNextFileDialog(wxID_OK, source);
     ConfigGroup("load_program")->Write("path", m_folder);
     ConfigGroup("save_program")->Write("path", File("programas"));
-    const wxString before = Messages();
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
     ExpectFileDialog("Cargar programa", m_folder, "program.bin", kProgramFilter, wxFD_OPEN);
-    EXPECT_EQ(Messages(), before) << "a good send writes nothing into the log";
+    EXPECT_TRUE(Messages().EndsWith("Programa enviado correctamente\n")) << Messages();
+    EXPECT_EQ(LineColour("Programa enviado correctamente"), wxColour(0, 0, 255));
     EXPECT_EQ(Stored("load_program"), File("programas"));
     EXPECT_EQ(link.Server().With([&](SimStation& s) { return StoredProgram(link, s); }), image);
 
@@ -597,11 +593,13 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     EXPECT_TRUE(Messages().EndsWith("Recuperar Programa\n")) << Messages();
 }
 
-TEST_P(EveryFamily, ARefusedSendIsLogged)
+TEST_P(EveryFamily, ARefusedSendIsLoggedWithItsCode)
 {
     StationLink link(GetParam());
     Connect(link);
+    // Selvio's "5" is its refusal code 4.
     const std::string refusal = GetParam() == EQUIPO_SELVIO ? "5" : "3";
+    const int code = GetParam() == EQUIPO_SELVIO ? 4 : 3;
     link.Server().With([&](SimStation& s) {
         s.Faults().replies["LOADP"] = refusal;
         return 0;
@@ -609,7 +607,70 @@ TEST_P(EveryFamily, ARefusedSendIsLogged)
     WriteFile(File("program.bin"), UploadImage(GetParam()));
     SetDefaultFile("def_loadp", "loadp_file", File("program.bin"));
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
-    EXPECT_TRUE(Messages().EndsWith(L"ERROR en envío de programa\n")) << Messages();
+    EXPECT_TRUE(Messages().EndsWith(
+        wxString::Format(L"ERROR en envío de programa: el equipo lo rechaza (código %d)\n", code)))
+        << Messages();
+}
+
+// A station without a program: the log says so, no save dialog opens, and no file is made,
+// emptied or replaced, with or without a default file.
+TEST_P(EveryFamily, NoProgramAtTheStationTouchesNoFile)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    link.Server().With([&](SimStation& s) { StoredProgram(link, s).clear(); });
+    const std::string before = "programa bueno de antes";
+    WriteFile(File("programa.bin"), before);
+    for (bool defaultFile : {true, false}) {
+        SCOPED_TRACE(defaultFile ? "default file" : "no default file");
+        SetDefaultFile("def_savep", "savep_file", File("programa.bin"));
+        ConfigGroup("console_settings")->Write("def_savep", defaultFile);
+        m_frame->m_textMensajes->Clear();
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+        EXPECT_TRUE(Messages().EndsWith("El equipo no tiene programa\n")) << Messages();
+        EXPECT_EQ(LineColour("El equipo no tiene programa"), wxColour(255, 0, 0));
+        EXPECT_EQ(ReadFile(File("programa.bin")), before);
+        EXPECT_FALSE(wxFileExists(File("savep.temp")));
+    }
+    // Nor is the program an earlier retrieval left in the temporary file emptied.
+    WriteFile(File("savep.temp"), "programa sin guardar");
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    EXPECT_EQ(ReadFile(File("savep.temp")), "programa sin guardar");
+}
+
+// A program file that gives no program is refused with a message before anything reaches the
+// station.
+TEST_P(EveryFamily, AProgramFileThatGivesNoProgramIsNotSent)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    WriteFile(File("vacio.bin"), "");
+    ASSERT_TRUE(wxFileName::Mkdir(File("carpeta.bin")));
+    WriteFile(File("cerrado.bin"), UploadImage(GetParam()));
+    ASSERT_EQ(chmod(File("cerrado.bin").fn_str(), 0), 0);
+    struct
+    {
+        const char* file;
+        const wchar_t* says;
+    } cases[] = {
+        {"vacio.bin", L"El fichero %s está vacío."},
+        {"carpeta.bin", L"No se puede leer el fichero %s."},
+        {"borrado.bin", L"El fichero %s no existe."},
+        {"cerrado.bin", L"No se puede leer el fichero %s."},
+    };
+    const size_t heard = link.Heard().Commands().size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (std::string(c.file) == "cerrado.bin" && geteuid() == 0)
+            continue; // the superuser reads it all the same
+        SetDefaultFile("def_loadp", "loadp_file", File(c.file));
+        const wxString before = Messages();
+        AnswerNextMessageDialog(wxID_OK);
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+        EXPECT_EQ(LastMessage(), wxString::Format(c.says, File(c.file)));
+        EXPECT_EQ(Messages(), before);
+    }
+    EXPECT_EQ(link.Heard().Commands().size(), heard) << "nothing reached the station";
 }
 
 // An image with a flipped byte fails its CRC: the default file keeps the program it held, and
