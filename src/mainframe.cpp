@@ -95,6 +95,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
     SetConnectionState(STATE_DISCONNECTED);
     OpenTerminal();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnKeyDown, this);
 }
 
 MainFrame::~MainFrame()

@@ -32,6 +32,7 @@
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -272,6 +273,19 @@ void Click(wxWindow* button)
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
+}
+
+void PressKey(wxWindow* window, int key, int modifiers)
+{
+    window->SetFocus();
+    ASSERT_TRUE(WaitFor([window] { return wxWindow::FindFocus() == window; }, 2000))
+        << "the window never took the focus";
+    wxUIActionSimulator keyboard;
+    // Without a window manager the keyboard follows the pointer.
+    keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    RunEvents(20);
+    keyboard.Char(key, modifiers);
+    RunEvents(100);
 }
 
 FileDialogSeen LastFileDialog()
