@@ -3,8 +3,42 @@
 
 #include <wx/gdicmn.h>
 
+class wxEvent;
+class wxTopLevelWindow;
+
 // A stored window rectangle brought onto a display's area: no larger than the area, and
 // moved as little as needed to lie inside it.
 wxRect FitOnArea(const wxRect& stored, const wxRect& area);
+
+// Where a top-level window is left, to bring it back there: its rectangle (frame included, as
+// GetRect gives it) while neither maximised nor iconised, and whether it is maximised.
+//
+// Under a window manager GTK maps a window before moving it where it was asked to go, and the
+// manager places it by its own rules; so the rectangle is asked for again once the window has
+// been placed (its first move or activation after showing), and the window maximised then.
+class WindowPlacement
+{
+public:
+    explicit WindowPlacement(wxTopLevelWindow* window);
+    ~WindowPlacement();
+    WindowPlacement(const WindowPlacement&) = delete;
+    WindowPlacement& operator=(const WindowPlacement&) = delete;
+
+    // Before the window is first shown.
+    void Restore(const wxRect& rect, bool maximized);
+    // The rectangle to store: the window's own, or the one it had before it was maximised or
+    // iconised.
+    wxRect NormalRect() const;
+
+private:
+    void OnChange(wxEvent& event);
+
+    wxTopLevelWindow* m_window;
+    wxRect m_normal;
+    // Until the window has been shown and placed.
+    bool m_placing;
+    // To be maximised once placed.
+    bool m_maximize;
+};
 
 #endif

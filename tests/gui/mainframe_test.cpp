@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "myapp.h"
 #include "signalclose.h"
+#include "testdisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -136,6 +137,81 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
         Close();
     }
 }
+
+// Once a window manager has had its say: the window is active and its client area stays put on
+// the screen. Where that client area lies, as the display reports it.
+wxPoint SettledClientOrigin(wxTopLevelWindow* window)
+{
+    EXPECT_TRUE(WaitFor([window] { return window->IsActive(); }));
+    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
+    for (int i = 0; i < 50; ++i) {
+        RunEvents(200);
+        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
+class Geometry : public MainWindow, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The window comes back where and as large as it was left, with a window manager (openbox)
+// and without; with one, maximised too, and from there back to where it was before.
+TEST_P(Geometry, ComesBackWhereAndAsLargeAsItWasLeft)
+{
+    std::unique_ptr<WindowManager> manager;
+    if (GetParam()) {
+        manager.reset(new WindowManager);
+        ASSERT_TRUE(manager->Running());
+    }
+    {
+        ConfigGroup group("MainFrame");
+        group->Write("posx", 300L);
+        group->Write("posy", 200L);
+        group->Write("width", 642L);
+        group->Write("height", 505L);
+    }
+    Open();
+    const wxPoint first = SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetRect(), wxRect(300, 200, 642, 505));
+    // The frame's decoration, menus and tool bar lie between its corner and its client area.
+    EXPECT_GE(first.x, 300);
+    EXPECT_LT(first.x, 320);
+    EXPECT_GE(first.y, 200);
+    EXPECT_LT(first.y, 400);
+
+    // Moved and resized by its user.
+    const wxRect left(150, 100, 700, 520);
+    m_frame->SetSize(left);
+    const wxPoint where = SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetRect(), left);
+    Close();
+
+    Open();
+    EXPECT_EQ(SettledClientOrigin(m_frame), where);
+    EXPECT_EQ(m_frame->GetRect(), left);
+    if (!GetParam())
+        return;
+
+    m_frame->Maximize();
+    ASSERT_TRUE(WaitFor([this] { return m_frame->IsMaximized(); }));
+    Close();
+    Open();
+    EXPECT_TRUE(WaitFor([this] { return m_frame->IsMaximized(); }));
+    SettledClientOrigin(m_frame);
+    m_frame->Maximize(false);
+    EXPECT_TRUE(WaitFor([this] { return !m_frame->IsMaximized(); }));
+    EXPECT_EQ(SettledClientOrigin(m_frame), where);
+    EXPECT_EQ(m_frame->GetRect(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, Geometry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "None";
+                         });
 
 // What a shutdown of the system, a kill or a closed terminal does: as the close box.
 TEST_F(MainWindow, TerminationSignalsCloseTheWindowAsTheCloseBoxDoes)
