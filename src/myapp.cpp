@@ -2,6 +2,7 @@
 
 #include "appconfig.h"
 #include "appinfo.h"
+#include "language.h"
 #include "mainframe.h"
 #include "signalclose.h"
 
@@ -25,6 +26,7 @@ bool MyApp::OnInit()
 {
     // The modem and GPRS progress lines must show as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    UseSpanish();
     const wxString notes = InstallConfig(ConfigPathBesideExecutable());
     CreateMainWindow(notes)->Show(true);
     m_signals = CloseMainWindowOnSignals();

@@ -5,6 +5,7 @@
 
 #include "appconfig.h"
 #include "failonassert.h"
+#include "language.h"
 #include "testdisplay.h"
 
 #include <atomic>
@@ -404,6 +405,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
+    // The program's language, as its own start sets it.
+    UseSpanish();
     wxImage::AddHandler(new wxPNGHandler);
     wxLog::SetActiveTarget(new wxLogStderr);
     FailTestsOnToolkitAssertions();
