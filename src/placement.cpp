@@ -56,8 +56,7 @@ void WindowPlacement::OnChange(wxEvent& event)
     if (m_window->IsMaximized() || m_window->IsIconized())
         return;
     if (m_maximize) {
-        // Only once the window has its size: the manager comes back from maximised to the last
-        // size it saw, and GTK gives the window its size only after the manager has mapped it.
+        // GTK gives the window its size only after the manager has mapped it.
         if (m_window->GetSize() == m_normal.GetSize()) {
             m_maximize = false;
             m_window->Maximize();

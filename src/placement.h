@@ -14,8 +14,9 @@ wxRect FitOnArea(const wxRect& stored, const wxRect& area);
 // GetRect gives it) while neither maximised nor iconised, and whether it is maximised.
 //
 // Under a window manager GTK maps a window before moving it where it was asked to go, and the
-// manager places it by its own rules; so the rectangle is asked for again once the window has
-// been placed (its first move or activation after showing), and the window maximised then.
+// manager places it by its own rules; so the position is asked for again once the window has
+// been placed (its first move or activation after showing), and the window is maximised only
+// once it has its size (the manager comes back from maximised to the last size it saw).
 class WindowPlacement
 {
 public:
