@@ -49,6 +49,6 @@ void MainFrame::SaveSettings()
     group->Write("height", static_cast<long>(rect.height));
     group->Write("posx", static_cast<long>(rect.x));
     group->Write("posy", static_cast<long>(rect.y));
-    group->Write("maximized", IsMaximized() ? 1L : 0L);
+    group->Write("maximized", m_placement.Maximized() ? 1L : 0L);
     group->Write("equipo", static_cast<long>(m_equipo));
 }

@@ -1,7 +1,36 @@
 #include "placement.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
+
+namespace {
+
+// Whether a window manager runs on the display: one that follows the desktop conventions names
+// its check window on the root window. Without one a window goes where it is asked to.
+bool WindowManagerRuns()
+{
+    Display* display = wxGetX11Display();
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
 
 wxRect FitOnArea(const wxRect& stored, const wxRect& area)
 {
@@ -13,7 +42,7 @@ wxRect FitOnArea(const wxRect& stored, const wxRect& area)
 }
 
 WindowPlacement::WindowPlacement(wxTopLevelWindow* window)
-    : m_window(window), m_placing(false), m_maximize(false)
+    : m_window(window), m_placing(false), m_maximize(false), m_maximized(false)
 {
     m_window->Bind(wxEVT_MOVE, &WindowPlacement::OnChange, this);
     m_window->Bind(wxEVT_SIZE, &WindowPlacement::OnChange, this);
@@ -32,12 +61,19 @@ void WindowPlacement::Restore(const wxRect& rect, bool maximized)
     m_normal = rect;
     m_maximize = maximized;
     m_window->SetSize(rect);
-    m_placing = true;
+    m_placing = WindowManagerRuns();
 }
 
+// A hidden window (one closed while its link ends) has lost its frame: it is as it was last seen.
 wxRect WindowPlacement::NormalRect() const
 {
-    return m_window->IsMaximized() || m_window->IsIconized() ? m_normal : m_window->GetRect();
+    const bool normal = m_window->IsShown() && !m_window->IsMaximized() && !m_window->IsIconized();
+    return normal ? m_window->GetRect() : m_normal;
+}
+
+bool WindowPlacement::Maximized() const
+{
+    return m_window->IsShown() ? m_window->IsMaximized() : m_maximized;
 }
 
 void WindowPlacement::OnChange(wxEvent& event)
@@ -53,7 +89,8 @@ void WindowPlacement::OnChange(wxEvent& event)
         if (m_window->GetPosition() != m_normal.GetPosition())
             m_window->Move(m_normal.GetPosition());
     }
-    if (m_window->IsMaximized() || m_window->IsIconized())
+    m_maximized = m_window->IsMaximized();
+    if (m_maximized || m_window->IsIconized())
         return;
     if (m_maximize) {
         // GTK gives the window its size only after the manager has mapped it.

@@ -28,18 +28,21 @@ public:
     // Before the window is first shown.
     void Restore(const wxRect& rect, bool maximized);
     // The rectangle to store: the window's own, or the one it had before it was maximised or
-    // iconised.
+    // iconised; and whether it is maximised.
     wxRect NormalRect() const;
+    bool Maximized() const;
 
 private:
     void OnChange(wxEvent& event);
 
     wxTopLevelWindow* m_window;
     wxRect m_normal;
-    // Until the window has been shown and placed.
+    // Until a window manager has placed the shown window.
     bool m_placing;
     // To be maximised once placed.
     bool m_maximize;
+    // As last seen shown.
+    bool m_maximized;
 };
 
 #endif
