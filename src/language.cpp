@@ -33,10 +33,13 @@ void UseSpanish()
 {
     const std::string messages = MessagesLocale();
     std::setlocale(LC_MESSAGES, messages.c_str());
-    // The calendar's month and day names follow the time locale; dates are written day/month/year
-    // by the program itself.
-    if (IsSpanish(messages))
+    // The calendar's month and day names follow the time locale (dates are written day/month/year
+    // by the program itself), and GLib reads them in the character locale's charset: the two go
+    // together.
+    if (IsSpanish(messages)) {
         std::setlocale(LC_TIME, messages.c_str());
+        std::setlocale(LC_CTYPE, messages.c_str());
+    }
     // Spanish first, whichever locale the messages are looked up under.
     setenv("LANGUAGE", "es", 1);
 
