@@ -226,6 +226,7 @@ TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
     m_frame->SetSize(left);
     SettledClientOrigin(m_frame);
     driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     m_frame->Close();
