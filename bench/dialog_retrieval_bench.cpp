@@ -4,12 +4,14 @@
 // that the memory figures are the program's alone.
 //   BM_DriverIntoATransferFile: the driver alone, over loopback TCP at full speed, writes the
 //     records into the same buffered transfer file the dialog writes.
-//   BM_ThroughTheWindow: "&Recuperar Todo" from the main window's menu with a default data file,
-//     over loopback TCP at full speed or over a pseudo-terminal at 921600 baud; "&Salir" is
-//     pressed as soon as the last record is in the file (within 100 ms over the pseudo-terminal).
+//   BM_ThroughTheWindow/records/link/linger: "&Recuperar Todo" from the main window's menu with a
+//     default data file, over loopback TCP at full speed (link 0) or over a pseudo-terminal at
+//     921600 baud (link 1); "&Salir" is pressed `linger` ms after the last record is in the file
+//     (0: at once; within 100 ms over the pseudo-terminal).
 // Figures of the window runs:
 //   retrieval_s       from the command to the transfer's answer, handled by the dialog
-//   answer_ms         the answer handled, after "&Salir" was pressed (negative: before)
+//   answer_ms         the answer handled, after the last record reached the file (when "&Salir"
+//                     came first, the answer to the abort it asked for)
 //   closed_ms         the dialog gone, after "&Salir" was pressed
 //   loop_late_p99_ms, loop_late_max_ms   how late a 10 ms timer of the main loop fired
 //   late_share_pct    share of the wall time during which the main loop was more than 50 ms late
@@ -255,21 +257,24 @@ public:
     bool ok = false;
 };
 
-// Watches the data file from a thread of its own; once the last record is in it, presses
-// "&Salir" as the user would. The file holds back its last block, less than 4096 bytes, until
-// it is closed: `block` is how long the link takes to bring that much.
-class LeaveAtTheLastRecord
+// Watches the data file from a thread of its own. Notes when the last record is in it, and
+// presses "&Salir" as the user would `linger` after that. The file holds back its last block,
+// less than 4096 bytes, until it is closed: `block` is how long the link takes to bring that much.
+class LeaveAfterTheLastRecord
 {
 public:
-    LeaveAtTheLastRecord(long size, Clock::duration block)
-        : m_thread([this, size, block] {
+    LeaveAfterTheLastRecord(long size, Clock::duration block, Clock::duration linger)
+        : m_thread([this, size, block, linger] {
               struct stat st;
               while (!m_stop && (stat(kFile, &st) != 0 || st.st_size < size - 4096))
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
               std::this_thread::sleep_for(block);
+              lastRecord = Clock::now();
+              while (!m_stop && Clock::now() < lastRecord + linger)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
               if (m_stop)
                   return;
-              at = Clock::now();
+              pressed = Clock::now();
               wxTheApp->CallAfter([] {
                   for (wxWindow* w : wxTopLevelWindows) {
                       DlgRecuperarDatos* d = dynamic_cast<DlgRecuperarDatos*>(w);
@@ -282,12 +287,15 @@ public:
           })
     {
     }
-    ~LeaveAtTheLastRecord()
+    ~LeaveAfterTheLastRecord() { Finish(); }
+    // The times below may be read once this has returned.
+    void Finish()
     {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
-    Clock::time_point at;
+    Clock::time_point lastRecord, pressed;
 
 private:
     std::atomic<bool> m_stop{false};
@@ -402,13 +410,16 @@ void BM_ThroughTheWindow(benchmark::State& state)
         ResetPeakMemory();
         AnswerTime answer;
         LoopLatency latency;
-        Clock::time_point pressed;
+        Clock::time_point lastRecord, pressed;
         const auto start = Clock::now();
         {
             // 4096 bytes of text are about 2700 on the wire: 30 ms at 921600 baud.
-            LeaveAtTheLastRecord leave(expected, std::chrono::milliseconds(link == TCP ? 0 : 100));
+            LeaveAfterTheLastRecord leave(expected, std::chrono::milliseconds(link == TCP ? 0 : 100),
+                                          std::chrono::milliseconds(state.range(2)));
             MenuCommand(*frame, ID_RECUPERAR_TODO);
-            pressed = leave.at;
+            leave.Finish();
+            lastRecord = leave.lastRecord;
+            pressed = leave.pressed;
         }
         const auto closed = Clock::now();
         latency.Finish();
@@ -419,7 +430,7 @@ void BM_ThroughTheWindow(benchmark::State& state)
             state.SkipWithError("the file is not complete");
         }
         state.counters["retrieval_s"] = Seconds(answer.at - start);
-        state.counters["answer_ms"] = Ms(answer.at - pressed);
+        state.counters["answer_ms"] = Ms(answer.at - lastRecord);
         state.counters["closed_ms"] = Ms(closed - pressed);
         state.counters["loop_late_p99_ms"] = latency.Percentile(0.99);
         state.counters["loop_late_max_ms"] = latency.Percentile(1.0);
@@ -431,8 +442,9 @@ void BM_ThroughTheWindow(benchmark::State& state)
     delete frame; // disconnects and ends the worker
 }
 BENCHMARK(BM_ThroughTheWindow)
-    ->Args({1000000, TCP})
-    ->Args({300000, PTY})
+    ->Args({1000000, TCP, 0})
+    ->Args({1000000, TCP, 3000})
+    ->Args({300000, PTY, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
