@@ -66,6 +66,9 @@ using Clock = std::chrono::steady_clock;
 
 const char kFile[] = "bench.dat";
 const int kPtyBaud = 921600;
+// The new records of the model: "&Recuperar Nuevo" brings them once, before the measure, so that
+// the window has laid out such a retrieval once already.
+const long kWarmUpRecords = 2000;
 
 enum Link { TCP = 0, PTY = 1 };
 
@@ -108,7 +111,8 @@ std::string ModelFile(long records)
                            "input P hPa 1013\n"
                            "input V m/s 3.5\n"
                            "records "
-                        << records << " 600 01/01/2020 00:00:00\n";
+                        << records << " 600 01/01/2020 00:00:00\n"
+                        << "cursor " << records - kWarmUpRecords << "\n";
     return path;
 }
 
@@ -238,6 +242,18 @@ private:
     double m_lateMsOver50 = 0;
 };
 
+// "&Salir" of the data-retrieval dialog, when one is open.
+void PressSalir()
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        DlgRecuperarDatos* d = dynamic_cast<DlgRecuperarDatos*>(w);
+        if (d && d->IsModal()) {
+            wxCommandEvent click(wxEVT_BUTTON, ID_CANCELAR);
+            d->GetEventHandler()->ProcessEvent(click);
+        }
+    }
+}
+
 // Notes when the dialog handles the answer to its transfer.
 class AnswerTime : public wxEventFilter
 {
@@ -255,6 +271,21 @@ public:
     }
     Clock::time_point at;
     bool ok = false;
+};
+
+// Leaves the data-retrieval dialog as soon as its transfer is answered.
+class LeaveOnTheAnswer : public wxEventFilter
+{
+public:
+    LeaveOnTheAnswer() { wxEvtHandler::AddFilter(this); }
+    ~LeaveOnTheAnswer() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_DATALOGGER_DATA_RETRIEVED || type == wxEVT_DATALOGGER_ERROR)
+            wxTheApp->CallAfter([] { PressSalir(); });
+        return Event_Skip;
+    }
 };
 
 // Watches the data file from a thread of its own. Notes when the last record is in it, and
@@ -275,15 +306,7 @@ public:
               if (m_stop)
                   return;
               pressed = Clock::now();
-              wxTheApp->CallAfter([] {
-                  for (wxWindow* w : wxTopLevelWindows) {
-                      DlgRecuperarDatos* d = dynamic_cast<DlgRecuperarDatos*>(w);
-                      if (d && d->IsModal()) {
-                          wxCommandEvent click(wxEVT_BUTTON, ID_CANCELAR);
-                          d->GetEventHandler()->ProcessEvent(click);
-                      }
-                  }
-              });
+              wxTheApp->CallAfter([] { PressSalir(); });
           })
     {
     }
@@ -402,6 +425,10 @@ void BM_ThroughTheWindow(benchmark::State& state)
         ConfigGroup options("console_settings");
         options->Write("def_retrieve", true);
         options->Write("retrieve_file", wxFileName(kFile).GetAbsolutePath());
+    }
+    {
+        LeaveOnTheAnswer leave;
+        MenuCommand(*frame, ID_RECUPERAR_NUEVO);
     }
     for (auto _ : state) {
         unlink(kFile);
