@@ -43,7 +43,7 @@ int TextCtrlOutStream::Write(const void* data, int size)
 
 void TextCtrlOutStream::Notify()
 {
-    const LineHandOver::Taken taken = m_lines.Take(kLinesPerTick);
+    const LineHandOver::Taken taken = m_lines.Take();
     if (m_text->GetLastPosition() != m_end)
         m_unfinished = 0;
     if (taken.dropUnfinished && m_unfinished > 0) {

@@ -13,15 +13,13 @@ wxString MakePrintable(const char* data, int size);
 
 // Byte sink that shows the newest lines of what is written in a text control. Write may come
 // from any thread and only hands the text over; a 100 ms timer on the main thread moves it into
-// the control, whole lines only: when more comes than the control takes, the oldest lines are
-// left out, never part of one.
+// the control. The hand-over holds no more lines than the control keeps, so a tick appends no
+// more than that: a fast link brings far more than anyone can read as it scrolls by, and every
+// line costs the window its layout. What does not fit is left out in whole lines, the oldest
+// first, never part of one.
 class TextCtrlOutStream : public wxTimer, public OutStreamInterface
 {
 public:
-    // The most lines one tick appends: a fast link brings far more than anyone can read as it
-    // scrolls by, and every line costs the window its layout.
-    static const int kLinesPerTick = 500;
-
     explicit TextCtrlOutStream(wxTextCtrl* text);
     ~TextCtrlOutStream() override;
 

@@ -30,9 +30,9 @@ std::string Joined(const std::vector<std::string>& lines)
 // Keeps what it takes as a text view does: told so, it drops its unfinished line first.
 struct Taker
 {
-    void Take(LineHandOver& handOver, size_t lines)
+    void Take(LineHandOver& handOver)
     {
-        LineHandOver::Taken taken = handOver.Take(lines);
+        LineHandOver::Taken taken = handOver.Take();
         if (taken.dropUnfinished) {
             const size_t lineFeed = kept.rfind('\n');
             kept.erase(lineFeed == std::string::npos ? 0 : lineFeed + 1);
@@ -78,7 +78,6 @@ struct HandOverCase
     const char* name;
     size_t writeSize;    // bytes a write carries; lines are split wherever that falls
     int writesPerTake;   // 0: nothing is taken until the writer is done
-    size_t linesPerTake;
     bool dropsNothing;   // the taker keeps up: it gets every line
 };
 
@@ -98,12 +97,12 @@ TEST_P(HandOverSizes, KeepsWholeLinesAndEndsWithTheNewest)
     for (size_t at = 0; at < text.size(); at += c.writeSize) {
         handOver.Write(text.data() + at, std::min(c.writeSize, text.size() - at));
         if (c.writesPerTake > 0 && ++writes % c.writesPerTake == 0) {
-            taker.Take(handOver, c.linesPerTake);
+            taker.Take(handOver);
             ExpectWholeLinesInOrder(taker.kept, source);
         }
     }
     for (int i = 0; i < 100; ++i)
-        taker.Take(handOver, c.linesPerTake);
+        taker.Take(handOver);
 
     ExpectWholeLinesInOrder(taker.kept, source);
     if (c.dropsNothing) {
@@ -117,14 +116,15 @@ TEST_P(HandOverSizes, KeepsWholeLinesAndEndsWithTheNewest)
 
 INSTANTIATE_TEST_SUITE_P(
     WritesAndTakes, HandOverSizes,
-    ::testing::Values(HandOverCase{"bytes_taken_each_write", 1, 1, 5, true},
-                      HandOverCase{"small_writes_taken_often", 17, 3, 5, true},
-                      HandOverCase{"bytes_taken_seldom", 1, 700, 5, false},
-                      HandOverCase{"small_writes_taken_seldom", 7, 150, 3, false},
-                      HandOverCase{"blocks_taken_each_write", 64, 1, 1, false},
-                      HandOverCase{"large_blocks", 4096, 1, 10, false},
-                      HandOverCase{"everything_at_once", 1 << 20, 1, 50, false},
-                      HandOverCase{"taken_only_at_the_end", 33, 0, 7, false}),
+    ::testing::Values(HandOverCase{"bytes_taken_each_write", 1, 1, true},
+                      HandOverCase{"small_writes_taken_often", 17, 3, true},
+                      HandOverCase{"blocks_taken_each_write", 64, 1, true},
+                      HandOverCase{"bytes_taken_seldom", 1, 700, false},
+                      HandOverCase{"small_writes_taken_seldom", 7, 150, false},
+                      HandOverCase{"blocks_taken_seldom", 64, 20, false},
+                      HandOverCase{"large_blocks", 4096, 1, false},
+                      HandOverCase{"everything_at_once", 1 << 20, 1, false},
+                      HandOverCase{"taken_only_at_the_end", 33, 0, false}),
     [](const ::testing::TestParamInfo<HandOverCase>& info) { return info.param.name; });
 
 // A line longer than the hand-over holds is never shown, not even its head, however it comes;
@@ -147,7 +147,7 @@ TEST(LineHandOver, ALineTooLongToHoldIsLeftOutWhole)
         Taker taker;
         for (size_t at = 0; at < text.size(); at += c.writeSize) {
             handOver.Write(text.data() + at, std::min(c.writeSize, text.size() - at));
-            taker.Take(handOver, 100);
+            taker.Take(handOver);
         }
         EXPECT_EQ(taker.kept.find('y'), std::string::npos);
         ExpectWholeLinesInOrder(taker.kept, source);
@@ -159,18 +159,19 @@ TEST(LineHandOver, ALineTooLongToHoldIsLeftOutWhole)
     }
 }
 
-// The unfinished last line goes to the taker too (a prompt after a reply has no line end), but
-// only once every whole line has gone.
-TEST(LineHandOver, TheUnfinishedLineFollowsTheWholeOnes)
+// The unfinished last line goes to the taker too (a prompt after a reply has no line end), and
+// its rest follows when it comes.
+TEST(LineHandOver, AnUnfinishedLineGoesAtOnceAndItsRestAfter)
 {
     LineHandOver handOver(100, 1000);
     handOver.Write("uno\ndos\n*", 9);
-    LineHandOver::Taken first = handOver.Take(1);
-    EXPECT_EQ(first.text, "uno\n");
-    LineHandOver::Taken rest = handOver.Take(5);
-    EXPECT_EQ(rest.text, "dos\n*");
+    LineHandOver::Taken first = handOver.Take();
+    EXPECT_EQ(first.text, "uno\ndos\n*");
+    handOver.Write("*\n", 2);
+    LineHandOver::Taken rest = handOver.Take();
     EXPECT_FALSE(rest.dropUnfinished);
-    EXPECT_EQ(handOver.Take(5).text, "");
+    EXPECT_EQ(rest.text, "*\n");
+    EXPECT_EQ(handOver.Take().text, "");
 }
 
 TEST(LineHandOver, AWriterThreadAndATakerThread)
@@ -190,10 +191,9 @@ TEST(LineHandOver, AWriterThreadAndATakerThread)
     });
     Taker taker;
     while (!done)
-        taker.Take(handOver, 10);
-    for (int i = 0; i < 10; ++i)
-        taker.Take(handOver, 10);
+        taker.Take(handOver);
     writer.join();
+    taker.Take(handOver);
 
     ExpectWholeLinesInOrder(taker.kept, source);
     const std::string newest = NewestThatFit(source, 50, 2000);

@@ -89,28 +89,16 @@ void LineHandOver::Write(const char* data, size_t size)
     }
 }
 
-LineHandOver::Taken LineHandOver::Take(size_t lines)
+LineHandOver::Taken LineHandOver::Take()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     Taken taken;
     taken.dropUnfinished = m_dropUnfinished;
     m_dropUnfinished = false;
-
-    size_t end = m_start, whole = 0;
-    while (whole < lines && whole < m_lines) {
-        const char* at = m_text.data() + end;
-        end += static_cast<size_t>(FindLineFeed(at, m_text.size() - end) - at) + 1;
-        ++whole;
-    }
-    if (whole == m_lines)
-        end = m_text.size();
-    taken.text.assign(m_text, m_start, end - m_start);
-    m_start = end;
-    m_lines -= whole;
-    if (m_start == m_text.size()) {
-        m_text.clear();
-        m_start = 0;
-    }
+    taken.text.assign(m_text, m_start, std::string::npos);
+    m_text.clear();
+    m_start = 0;
+    m_lines = 0;
 
     const size_t lastLineFeed = taken.text.rfind('\n');
     if (lastLineFeed == std::string::npos)

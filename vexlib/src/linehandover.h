@@ -26,9 +26,8 @@ public:
         bool dropUnfinished = false;
         std::string text;
     };
-    // The oldest text held: at most `lines` whole lines, and the unfinished last line when every
-    // whole line held fits.
-    Taken Take(size_t lines);
+    // Everything held: whole lines, then the unfinished last line if there is one.
+    Taken Take();
 
 private:
     size_t Held() const { return m_text.size() - m_start; }
