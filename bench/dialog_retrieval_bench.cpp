@@ -30,10 +30,12 @@
 #include "linksettings.h"
 #include "logport.h"
 #include "mainframe.h"
+#include "menucommand.h"
 #include "modelfile.h"
 #include "selviobinparser.h"
 #include "selviostation.h"
 #include "socketport.h"
+#include "stringstreams.h"
 #include "transferfile.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +47,6 @@
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
-#include <map>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,7 +58,6 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/menu.h>
 #include <wx/timer.h>
 
 namespace {
@@ -116,22 +116,10 @@ std::string ModelFile(long records)
     return path;
 }
 
-// The size of the text a retrieval of the model's records writes, decoded here once.
+// The size of the text a retrieval of the model's records writes, decoded here.
 long ExpectedTextSize(const std::string& model)
 {
-    static std::map<std::string, long> sizes;
-    if (sizes.count(model))
-        return sizes[model];
-    class Counter : public OutStreamInterface
-    {
-    public:
-        int Write(const void*, int size) override
-        {
-            bytes += size;
-            return size;
-        }
-        long bytes = 0;
-    } counter;
+    CountingOutStream counter;
     {
         std::string error;
         std::unique_ptr<SimStation> station = LoadStation(model, &error);
@@ -145,8 +133,8 @@ long ExpectedTextSize(const std::string& model)
         }
         filter.Write("\x03", 1);
     }
-    malloc_trim(0);
-    return sizes[model] = counter.bytes;
+    malloc_trim(0); // the model's records are no part of the figures
+    return static_cast<long>(counter.bytes);
 }
 
 // tarvela-sim serving a model, until destroyed.
@@ -254,38 +242,26 @@ void PressSalir()
     }
 }
 
-// Notes when the dialog handles the answer to its transfer.
+// Notes when the dialog handles the answer to its transfer; `leave`: then presses "&Salir".
 class AnswerTime : public wxEventFilter
 {
 public:
-    AnswerTime() { wxEvtHandler::AddFilter(this); }
+    explicit AnswerTime(bool leave = false) : m_leave(leave) { wxEvtHandler::AddFilter(this); }
     ~AnswerTime() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_DATALOGGER_DATA_RETRIEVED || type == wxEVT_DATALOGGER_ERROR) {
             at = Clock::now();
-            ok = type == wxEVT_DATALOGGER_DATA_RETRIEVED;
+            if (m_leave)
+                wxTheApp->CallAfter([] { PressSalir(); });
         }
         return Event_Skip;
     }
     Clock::time_point at;
-    bool ok = false;
-};
 
-// Leaves the data-retrieval dialog as soon as its transfer is answered.
-class LeaveOnTheAnswer : public wxEventFilter
-{
-public:
-    LeaveOnTheAnswer() { wxEvtHandler::AddFilter(this); }
-    ~LeaveOnTheAnswer() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        const wxEventType type = event.GetEventType();
-        if (type == wxEVT_DATALOGGER_DATA_RETRIEVED || type == wxEVT_DATALOGGER_ERROR)
-            wxTheApp->CallAfter([] { PressSalir(); });
-        return Event_Skip;
-    }
+private:
+    const bool m_leave;
 };
 
 // Watches the data file from a thread of its own. Notes when the last record is in it, and
@@ -342,17 +318,6 @@ public:
         return bytes;
     }
 };
-
-bool MenuCommand(MainFrame& frame, int id)
-{
-    wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
-    if (!item || !item->IsEnabled())
-        return false;
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-    return true;
-}
 
 // Connects the window as a technician does: the link settings stored, "Datalogger &Selvio"
 // picked, the connection command chosen.
@@ -427,7 +392,7 @@ void BM_ThroughTheWindow(benchmark::State& state)
         options->Write("retrieve_file", wxFileName(kFile).GetAbsolutePath());
     }
     {
-        LeaveOnTheAnswer leave;
+        AnswerTime leave(true);
         MenuCommand(*frame, ID_RECUPERAR_NUEVO);
     }
     for (auto _ : state) {
