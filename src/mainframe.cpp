@@ -14,6 +14,7 @@
 #include "logport.h"
 #include "logportview.h"
 #include "modalwindows.h"
+#include "newestlines.h"
 
 #include "borrar_datos.xpm"
 #include "conectar.xpm"
@@ -119,8 +120,7 @@ void MainFrame::Log(const wxString& text, bool error)
     wxTextAttr style = m_textMensajes->GetDefaultStyle();
     style.SetTextColour(error ? wxColour(255, 0, 0) : wxColour(0, 0, 255));
     m_textMensajes->SetDefaultStyle(style);
-    m_textMensajes->AppendText(text);
-    m_textMensajes->AppendText("\n");
+    AppendNewestLines(m_textMensajes, text + "\n");
 }
 
 wxString MainFrame::GetDefaultFile(int which)

@@ -4,6 +4,7 @@
 #include "ids.h"
 #include "mainwindow.h"
 #include "myapp.h"
+#include "newestlines.h"
 #include "signalclose.h"
 #include "testdisplay.h"
 
@@ -375,6 +376,21 @@ TEST_F(MainWindow, LogColoursEachLine)
     EXPECT_EQ(Messages(), "Ok\n\nError\n\n");
     EXPECT_EQ(ColourAt(0), wxColour(0, 0, 255));
     EXPECT_EQ(ColourAt(4), wxColour(255, 0, 0));
+}
+
+// A long session keeps the newest messages, whole and in their colours.
+TEST_F(MainWindow, LogKeepsTheNewestLines)
+{
+    Open();
+    const int kLogged = kViewLines + 300;
+    for (int i = 0; i < kLogged; ++i)
+        m_frame->Log(wxString::Format("linea %d", i), i % 2 == 1);
+    wxString newest;
+    for (int i = kLogged - kViewLines; i < kLogged; ++i)
+        newest += wxString::Format("linea %d\n", i);
+    EXPECT_EQ(Messages(), newest);
+    EXPECT_EQ(ColourAt(0), wxColour(0, 0, 255)) << "an even line, blue";
+    EXPECT_EQ(ColourAt(Messages().Find("linea 301")), wxColour(255, 0, 0));
 }
 
 TEST_F(MainWindow, EraseAndResetAnswerOkOrError)

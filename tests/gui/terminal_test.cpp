@@ -1,5 +1,6 @@
 #include "ids.h"
 #include "mainwindow.h"
+#include "newestlines.h"
 #include "stationlink.h"
 
 #include <condition_variable>
@@ -353,6 +354,31 @@ TEST_F(Terminal, WithoutTerminalTxtTheAnswerStillShows)
     Connect(&m_selvio, false);
     TypeAndWait("status");
     EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue() == "bytes"; }));
+}
+
+// An answer of more lines than the view keeps: the view ends with its newest lines and the
+// prompt, terminal.txt keeps every byte.
+TEST_F(Terminal, ALongAnswerLeavesItsNewestLinesOnView)
+{
+    std::string answer;
+    wxString newest;
+    const int kLines = 3 * kViewLines;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = "linea " + std::to_string(i) + "\r\n";
+        answer += line;
+        if (i > kLines - kViewLines) // the prompt's line counts too
+            newest += line;
+    }
+    answer += "*";
+    newest += "*";
+    m_selvio.transferText = answer;
+    Connect(&m_selvio, false);
+    TypeAndWait("log");
+    EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue().EndsWith("\n*"); }));
+    RunEvents(250);
+    EXPECT_EQ(m_frame->m_textRespuesta->GetValue(), newest);
+    Close();
+    EXPECT_NE(TerminalTxtAfterItsStamp().find(answer), std::string::npos);
 }
 
 TEST_F(Terminal, ExitKeepsTheTailOfARunningExchangeInTheFile)

@@ -3,6 +3,7 @@
 #include "dlgrecuperardatos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
+#include "newestlines.h"
 #include "orvanebinparser.h"
 #include "orvanememdumpparser.h"
 #include "orvanestation.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -472,6 +474,52 @@ TEST_F(Transfers, DamagedRecordsAreCountedAndLogged)
     const wxString line = wxString::Format(L"Recepción terminada con errores (%ld)", marked);
     EXPECT_TRUE(Messages().EndsWith(line + "\n")) << Messages();
     EXPECT_EQ(LineColour(line), wxColour(255, 0, 0));
+}
+
+// The last `lines` lines of a text (an unfinished last line counts as one).
+std::string LastLines(const std::string& text, int lines)
+{
+    size_t start = text.size();
+    if (start > 0 && text[start - 1] == '\n')
+        --start;
+    for (int i = 0; i < lines && start > 0; ++i) {
+        const size_t lineFeed = text.rfind('\n', start - 1);
+        start = lineFeed == std::string::npos ? 0 : lineFeed;
+    }
+    return start == 0 ? text : text.substr(start + 1);
+}
+
+// More records than the view keeps, at full speed: the file gets every record and is complete
+// and closed once the answer is in; the view ends with the newest lines, whole, as many as it
+// keeps; "&Salir" right then ends the dialog at once.
+TEST_F(Transfers, ARetrievalLargerThanTheViewShowsItsNewestLines)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    link.Server().With([](SimStation& s) {
+        AddGeneratedRecords(&SelvioOf(s), 3 * kViewLines, 600, {2024, 3, 5, 0, 0, 0});
+        return 0;
+    });
+    const std::string expected = RecordsText(link, true);
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    AnswerWatch watch;
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        wxTextCtrl* view = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("text"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        EXPECT_EQ(ReadFile(File("datos.dat")), expected);
+        const std::string newest = LastLines(expected, kViewLines);
+        const std::string lastLine = LastLines(expected, 1);
+        EXPECT_TRUE(WaitFor([&] { return view->GetValue().EndsWith(lastLine); }));
+        RunEvents(250);
+        EXPECT_EQ(view->GetValue(), newest);
+        Click(dialog, ID_CANCELAR);
+        EXPECT_FALSE(dialog->IsModal()) << "\"&Salir\" ends the dialog at once";
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
 }
 
 TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
