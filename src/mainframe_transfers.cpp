@@ -120,11 +120,14 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
         Log("En fichero " + path, false);
     DlgRecuperarPrograma* dialog =
         new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
-    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR) {
+    const int result = dialog->ShowModal();
+    if (result == DataloggerHandlerDialog::RESULT_ERROR) {
         Log(L"ERROR en recepción de programa", true);
         const wxString fileError = dialog->GetFileError();
         if (!fileError.empty())
             Log(fileError, true);
+    } else if (result == DataloggerHandlerDialog::RESULT_CANCELLED) {
+        Log(L"Recepción de programa abortada", true);
     }
     dialog->Destroy();
 }
