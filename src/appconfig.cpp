@@ -1,5 +1,6 @@
 #include "appconfig.h"
 
+#include "boundedlines.h"
 #include "cp1252.h"
 #include "inifile.h"
 
@@ -35,21 +36,22 @@ enum ReadResult
     READ_FAILED,
 };
 
-ReadResult ReadFile(const wxString& path, std::string* bytes)
+// The text of the file without its lines that are too long to be settings, which are counted
+// in *refused and never held.
+ReadResult ReadFile(const wxString& path, std::string* bytes, int* refused)
 {
+    *refused = 0;
     const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? READ_MISSING : READ_FAILED;
     struct stat st;
     ReadResult result = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? READ_OK : READ_FAILED;
-    char buf[4096];
-    ssize_t n;
-    while (result == READ_OK && (n = read(fd, buf, sizeof buf)) != 0) {
-        if (n < 0 && errno != EINTR)
-            result = READ_FAILED;
-        else if (n > 0)
-            bytes->append(buf, static_cast<size_t>(n));
-    }
+    const auto keep = [bytes](const std::string& line) {
+        bytes->append(line);
+        bytes->push_back('\n');
+    };
+    if (result == READ_OK && !ReadBoundedLines(fd, "\n", keep, refused))
+        result = READ_FAILED;
     close(fd);
     return result;
 }
@@ -100,10 +102,12 @@ wxString InstallConfig(const wxString& path)
 {
     wxString problems;
     std::string bytes;
-    const ReadResult read = ReadFile(path, &bytes);
+    int tooLong = 0;
+    const ReadResult read = ReadFile(path, &bytes, &tooLong);
     int dropped = 0;
     g_file.path = path;
     g_file.text = CleanIniText(bytes, &dropped);
+    dropped += tooLong;
     g_file.writable = read != READ_FAILED && CanWrite(path, read == READ_OK);
     if (read == READ_FAILED)
         problems = L"No se pudo leer la configuración " + path +

@@ -73,6 +73,20 @@ TEST_F(SettingsFile, GarbageIsSaidOnceAndNeverWrittenBack)
     EXPECT_EQ(m_boxes.boxes, 0);
 }
 
+// A line longer than 64 KiB is no setting: it is refused with the lines that cannot be read,
+// without an error box, and the settings around it are read.
+TEST_F(SettingsFile, ALineLongerThan64KiBIsRefusedAndSaid)
+{
+    Put("[MainFrame]\nwidth=640\nlarga=" + std::string(64 * 1024, 'x') + "\nheight=480\n");
+    const wxString notes = InstallConfig(m_path);
+    EXPECT_NE(notes.Find(L"1 líneas no válidas"), wxNOT_FOUND) << notes;
+    EXPECT_EQ(Width(), 640);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("MainFrame/height", -1), 480);
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("MainFrame/larga"));
+    RemoveConfig();
+    EXPECT_EQ(m_boxes.boxes, 0);
+}
+
 TEST_F(SettingsFile, AGoodFileIsNotRewrittenWithoutAChange)
 {
     Put("[MainFrame]\r\nwidth=640\r\n");
