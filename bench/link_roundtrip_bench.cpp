@@ -38,6 +38,16 @@ DataloggerInterface* NewOrvane(ComInterface* port)
     return new DataloggerOrvane(port);
 }
 
+// Serves the station over loopback TCP; false, with the benchmark skipped, when it cannot.
+bool Serve(benchmark::State& state, StationServer& server)
+{
+    std::string error;
+    if (server.ServeTcp(0, &error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 enum Phase { COMMAND, DISCONNECT };
 
 // Times one phase of a session per iteration; the other phases run untimed around it.
@@ -45,11 +55,8 @@ void Session(benchmark::State& state, Phase phase, std::unique_ptr<SimStation> s
              DataloggerInterface* (*newDriver)(ComInterface*))
 {
     StationServer server(*station);
-    std::string error;
-    if (!server.ServeTcp(0, &error)) {
-        state.SkipWithError(error.c_str());
+    if (!Serve(state, server))
         return;
-    }
     SocketPort port("127.0.0.1", server.Port());
     DataloggerInterface* driver = newDriver(&port);
     bool connected = false;
@@ -89,11 +96,8 @@ template <class Station, class Driver> void SlowConnect(benchmark::State& state)
     station->Faults().latency = SimMs(state.range(0));
     station->Faults().busy = state.range(1) != 0;
     StationServer server(*station);
-    std::string error;
-    if (!server.ServeTcp(0, &error)) {
-        state.SkipWithError(error.c_str());
+    if (!Serve(state, server))
         return;
-    }
     SocketPort port("127.0.0.1", server.Port());
     Driver* driver = new Driver(&port);
     int connected = 0;
