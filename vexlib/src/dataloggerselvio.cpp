@@ -85,13 +85,14 @@ bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
 
 // While in step every answer has been read through to its prompt, so what is on the line came
 // unasked and is already there: no pause is needed before a command. Out of step, the late
-// answer to a command that failed may still be on its way.
-void DataloggerSelvio::DrainInput()
+// answer to a command that failed, or the rest of a transfer that was stopped, may still be on
+// its way: false when the line does not fall quiet.
+bool DataloggerSelvio::DrainInput()
 {
-    if (m_synced)
-        m_link.Drain(0);
-    else
-        m_link.DrainQuiet();
+    if (!m_synced)
+        return m_link.DrainQuiet();
+    m_link.Drain(0);
+    return true;
 }
 
 char DataloggerSelvio::WakePrompt()
@@ -134,9 +135,9 @@ bool DataloggerSelvio::SettleAtPrompt()
 
 bool DataloggerSelvio::CheckPrompt(char expected)
 {
-    if (m_abort)
+    // No prompt is looked for in what a line that does not fall quiet brings.
+    if (m_abort || !DrainInput())
         return false;
-    DrainInput();
     char c = 0;
     if (m_synced && (c = WakePrompt()) != 0)
         return c == expected;

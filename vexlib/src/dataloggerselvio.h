@@ -63,7 +63,7 @@ public:
     // The line layer every command goes through.
     bool SendLine(const std::string& line);
     bool ReadReply(std::string* reply, bool trim, int retries);
-    void DrainInput();
+    bool DrainInput();
     char WakePrompt();
     char Synchronise();
     bool CheckPrompt(char expected);
