@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -24,6 +25,8 @@ struct ConfigFile
     wxString path;
     // The text the configuration was read from, as it would write it back unchanged.
     std::string text;
+    // The lines of the file it did not read, which the file keeps where they are.
+    std::vector<std::string> unread;
     bool writable = false;
 };
 
@@ -104,14 +107,17 @@ wxString InstallConfig(const wxString& path)
     std::string bytes;
     int tooLong = 0;
     const ReadResult read = ReadFile(path, &bytes, &tooLong);
-    int dropped = 0;
     g_file.path = path;
-    g_file.text = CleanIniText(bytes, &dropped);
-    dropped += tooLong;
-    g_file.writable = read != READ_FAILED && CanWrite(path, read == READ_OK);
+    g_file.text = CleanIniText(bytes, &g_file.unread);
+    const int dropped = static_cast<int>(g_file.unread.size());
+    // A file written from what was read would lose the lines too long to hold.
+    g_file.writable = read != READ_FAILED && tooLong == 0 && CanWrite(path, read == READ_OK);
     if (read == READ_FAILED)
         problems = L"No se pudo leer la configuración " + path +
                    L": se usan los valores por defecto y no se guardarán los cambios.";
+    else if (tooLong > 0)
+        problems = wxString::Format(L"Configuración %s: %d líneas de más de 64 KiB, ignoradas; no se guardarán los cambios.",
+                                    path, tooLong);
     else if (!g_file.writable)
         problems = L"No se podrá guardar la configuración en " + path + ".";
     if (dropped > 0) {
@@ -141,7 +147,7 @@ void RemoveConfig()
     delete config;
     if (!g_file.writable || text == g_file.text)
         return;
-    if (!WriteFile(g_file.path, text))
+    if (!WriteFile(g_file.path, RestoreIniText(text, g_file.unread)))
         std::fprintf(stderr, "%s\n",
                      (const char*)(L"No se pudo guardar la configuración en " + g_file.path).utf8_str());
 }

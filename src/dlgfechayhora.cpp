@@ -148,10 +148,10 @@ void DlgFechaYHora::OnAceptar(wxCommandEvent&)
     SendDateTime(WallClockToDateTime(c), true);
 }
 
+// Also after "&Cancelar": a set that failed is reported.
 void DlgFechaYHora::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    if (TakeAnswer())
-        RequestClose(RESULT_ERROR);
+    EndWithFailure();
 }
 
 void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)

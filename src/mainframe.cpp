@@ -5,6 +5,7 @@
 #include "configgroup.h"
 #include "dlgabout.h"
 #include "dlgconfiguracion.h"
+#include "dlgpregunta.h"
 #include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "filestreams.h"
@@ -69,7 +70,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, MainFrameGui)
     EVT_DATALOGGER_ERROR(wxID_ANY, MainFrame::OnDataloggerError)
     EVT_DATALOGGER_DONE(wxID_ANY, MainFrame::OnDataloggerDone)
     EVT_DATALOGGER_IDLE(wxID_ANY, MainFrame::OnDataloggerIdle)
-    EVT_DATALOGGER_COMMAND_EXECUTED(wxID_ANY, MainFrame::OnCommandExecuted)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
@@ -216,6 +216,7 @@ void MainFrame::UpdateEquipo()
 
 void MainFrame::StopConnection()
 {
+    ForgetTerminalRequests();
     if (m_manager) {
         m_manager->Shutdown();
         if (!m_manager->FinishDisconnect(std::chrono::milliseconds(0)))
@@ -286,14 +287,16 @@ void MainFrame::OnDesconectar(wxCommandEvent&)
 
 void MainFrame::OnBorrarDatos(wxCommandEvent&)
 {
-    if (m_manager)
-        m_manager->Erase(nullptr);
+    if (m_manager && Confirmar(this, "Borrar Datos", L"¿Borrar todos los datos guardados en el equipo?") &&
+        !m_manager->Erase(nullptr))
+        Log("Error\n", true);
 }
 
 void MainFrame::OnResetPrograma(wxCommandEvent&)
 {
-    if (m_manager)
-        m_manager->Reset(nullptr);
+    if (m_manager && Confirmar(this, "Reset de Programa", L"¿Reiniciar el programa del equipo?") &&
+        !m_manager->Reset(nullptr))
+        Log("Error\n", true);
 }
 
 void MainFrame::OnRecuperarInforme(wxCommandEvent&)
@@ -301,11 +304,12 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
     // Only an Orvane station writes a debug report.
     OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
     if (!orvane) {
-        Log("Error\n", true);
+        Log(L"El informe de depuración es solo para equipos NV500", true);
         return;
     }
     wxFileDialog dialog(this, L"Guardar informe de depuración", wxString(), "debug.inf",
-                        L"Informe de depuración (*.inf)|*.inf", wxFD_SAVE);
+                        L"Informe de depuración (*.inf)|*.inf",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     FileOutStream* report = new FileOutStream(ChosenFile(dialog));

@@ -157,6 +157,9 @@ private:
     void TerminalRequest(const wxString& command, bool locking);
     void LockTerminal(bool busy);
     void TerminalDone();
+    // The link of the requests not yet answered is going: their answers change nothing, and the
+    // window is given back now.
+    void ForgetTerminalRequests();
     void ShowHistoryEntry(int index);
     // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
@@ -180,6 +183,9 @@ private:
     // The terminal requests not yet answered, oldest first: true for those that locked the
     // controls. The worker answers them in order.
     std::deque<bool> m_terminalRequests;
+    // Takes the answers to the terminal's requests, errors included, apart from those of the
+    // window's other commands: each one ends a terminal request.
+    wxEvtHandler m_terminalAnswers;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config clang-14 libclang-rt-14-dev
       libwxgtk3.2-dev libboost-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-      xvfb xauth locales)
+      libx11-dev xvfb xauth locales)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -255,13 +255,37 @@ TEST_P(ClockDialog, RunsTheStationClockOnThroughThePcsChangesOfSummerTime)
     }
 }
 
+// The station refuses the date sent, by "&Aceptar" or by "Sincronizar con hora actual": the log
+// says so in red, never that the clock was changed.
+TEST_P(ClockDialog, AClockTheStationRefusesIsLoggedAsAFailure)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "Sincronizar con hora actual" : "Aceptar");
+        WhileNextDialogRuns([&](wxDialog& d) {
+            ClockControls c(d);
+            ASSERT_TRUE(c.WaitForReading());
+            WithFaults([](StationFaults& f) { f.replies["DATE"] = std::string("ERROR"); });
+            c.refresh->SetValue(false);
+            c.time->ChangeValue("07:05:00");
+            Click(sync ? c.sync : c.aceptar);
+        });
+        Command(ID_FECHA_HORA);
+        WithFaults([](StationFaults& f) { f.replies.clear(); });
+        EXPECT_EQ(LastDialogResult(), 1);
+        EXPECT_FALSE(Logged("Fecha modificada"));
+        EXPECT_TRUE(m_frame->Messages().EndsWith("ERROR en fecha y hora\n")) << m_frame->Messages();
+        EXPECT_EQ(m_frame->LogColour("ERROR en fecha y hora"), wxColour(255, 0, 0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, ClockDialog, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
                          FamilyName);
 
 using ClockDialogFailures = StationDialogTest;
 
-// "&Aceptar" whose set fails (the link drops) ends with an error, or with the cancel pressed
-// meanwhile, and the window never reports the clock as changed.
+// "&Aceptar" whose set fails (the link drops) ends with an error, also with the cancel pressed
+// meanwhile, and the window reports the failure, never the clock as changed.
 TEST_F(ClockDialogFailures, AcceptAnsweredWithAnErrorEndsWithoutChangingAnything)
 {
     for (const bool cancelMeanwhile : {false, true}) {
@@ -281,8 +305,9 @@ TEST_F(ClockDialogFailures, AcceptAnsweredWithAnErrorEndsWithoutChangingAnything
             }
         });
         Command(ID_FECHA_HORA);
-        EXPECT_EQ(LastDialogResult(), cancelMeanwhile ? 2 : 1);
+        EXPECT_EQ(LastDialogResult(), 1);
         EXPECT_FALSE(Logged("Fecha modificada"));
+        EXPECT_TRUE(Logged("ERROR en fecha y hora"));
         // The window then notices the lost link.
         EXPECT_TRUE(WaitFor([this] { return !m_frame->CheckConnection(); }));
     }

@@ -28,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
@@ -50,6 +51,7 @@ struct Answer
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
 wxString g_lastMessage;
+wxWindow* g_lastMessageOwner = nullptr;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 // Dialogs the test has shown for real (a file dialog enters the hook twice).
@@ -123,6 +125,7 @@ private:
         }
         if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             g_lastMessage = message->GetMessage();
+            g_lastMessageOwner = dialog->GetParent();
             return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
         }
         if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
@@ -202,6 +205,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
     {
         g_testStart = Now();
         g_lastMessage.clear();
+        g_lastMessageOwner = nullptr;
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -261,9 +265,24 @@ wxString LastMessage()
     return g_lastMessage;
 }
 
+wxWindow* LastMessageOwner()
+{
+    return g_lastMessageOwner;
+}
+
 void AnswerNextTextDialog(int result, const wxString& value)
 {
     g_textAnswers.push_back({result, value});
+}
+
+wxColour LineColour(wxTextCtrl* text, const wxString& line)
+{
+    const wxString all = "\n" + text->GetValue();
+    const size_t at = all.find("\n" + line + "\n");
+    wxTextAttr style;
+    if (at == wxString::npos || !text->GetStyle(static_cast<long>(at), style))
+        return wxColour();
+    return style.GetTextColour();
 }
 
 void Click(wxWindow* button)
@@ -282,6 +301,11 @@ FileDialogSeen LastFileDialog()
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+void AnswerNextQuestion(int answer)
+{
+    WhileNextDialogRuns([answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); });
 }
 
 int LastDialogResult()

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -110,7 +111,9 @@ TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
     EXPECT_EQ(started->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
     delete started;
     RemoveConfig();
-    EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
+    // The lines it could not read stay where they were, around what it saved.
+    EXPECT_EQ(FileText(ini).rfind("basura\n=sin clave\n[MainFrame]\nequipo=0\nwidth=", 0), 0u)
+        << FileText(ini);
     EXPECT_EQ(boxes.boxes, 0);
     InstallConfig(ini);
 }
@@ -270,9 +273,11 @@ TEST_F(MainWindow, EraseAndResetAnswerOkOrError)
     FakeDatalogger& driver = m_selvio;
     driver.Fail("Reset");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
     const long errorAt = m_frame->m_textMensajes->GetLastPosition();
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
     ASSERT_TRUE(LogEndsWith("Error\n\n"));
     EXPECT_EQ(ColourAt(errorAt), wxColour(255, 0, 0));
@@ -317,6 +322,7 @@ TEST_F(MainWindow, IdleDrainLeavesThePortAloneWhileARequestRuns)
     FakeDatalogger& driver = m_selvio;
     driver.HoldIn("Erase");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     // An idle event posted just before the request was taken.
@@ -377,6 +383,7 @@ TEST_F(MainWindow, DisconnectingNeverWaitsOnTheLink)
         Connect(&driver, false);
         driver.HoldIn(c.held, c.abortable);
         if (std::string(c.held) == "Erase") {
+            AnswerNextQuestion(wxID_YES);
             ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
             ASSERT_TRUE(driver.WaitHeld());
         }
@@ -406,6 +413,7 @@ TEST_F(MainWindow, ClosingNeverWaitsOnTheLink)
     RunEvents(100);
     const wxPoint where = m_frame->GetPosition();
     driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
 
@@ -430,7 +438,7 @@ TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
-    EXPECT_EQ(Messages(), "Error\n\n");
+    EXPECT_EQ(Messages(), L"El informe de depuración es solo para equipos NV500\n");
     EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
 }
 
@@ -453,6 +461,8 @@ TEST_F(MainWindow, DebugReportIsWrittenToTheChosenFile)
     AnswerNextFileDialog(wxID_OK, path);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
+    EXPECT_EQ(LastFileDialog().style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+              wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(Messages().StartsWith("\nRecuperando informe del sistema\n"));
     EXPECT_EQ(FileText(path), "Nodo 0: Norte\nNodo 1: Sur\nNodo 2: Este\nDBGLOG");
 }
@@ -476,10 +486,13 @@ TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)
     FakeOrvane& driver = m_orvane;
     driver.HoldIn("Erase");
     Connect(&driver, true);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        AnswerNextQuestion(wxID_YES);
         ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    }
     AnswerNextFileDialog(wxID_OK, wxFileName(m_folder, "informe.inf").GetFullPath());
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION)); // refused: the queue is full
     driver.Resume();
@@ -491,6 +504,7 @@ TEST_F(MainWindow, ExitAbortsTheRunningCommandBeforeClosingTheFiles)
     FakeDatalogger& driver = m_selvio;
     driver.HoldIn("Erase");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     Close();

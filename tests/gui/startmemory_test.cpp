@@ -59,7 +59,7 @@ TEST(StartMemory, HugeSettingsAndMaskLinesAreRefusedWithoutBeingHeld)
     ASSERT_TRUE(wxFileName::Mkdir(bin) && wxFileName::Mkdir(work));
     // A copy of its own, so that the settings file beside it is this test's.
     const wxString exe = wxFileName(bin, "tarvela").GetFullPath();
-    ASSERT_TRUE(wxCopyFile(TARVELA_EXE, exe));
+    ASSERT_TRUE(wxCopyFile(TARVELA_PROGRAM, exe));
     ASSERT_EQ(chmod(exe.fn_str(), 0755), 0);
     Write(wxFileName(bin, "tarvela.ini").GetFullPath(), "[MainFrame]\nequipo=0\nlarga=", 'x', "\n");
     Write(wxFileName(work, "sondas.tdr").GetFullPath(), ";T1;&", 'y', ";\r\n;H1;&Humedad;\r\n");

@@ -31,6 +31,8 @@ public:
     wxDateTime PcNow() override { return m_pcNow.IsValid() ? m_pcNow : MainFrame::PcNow(); }
 
     wxString Messages() const { return m_textMensajes->GetValue(); }
+    // The colour of the log line that reads line.
+    wxColour LogColour(const wxString& line) const { return LineColour(m_textMensajes, line); }
 
     // Ends the worker behind the window's back: the window still counts itself connected, and
     // the manager refuses every request.

@@ -178,6 +178,32 @@ TEST_F(Terminal, RoundTripWithAStationKeepsTheExactBytesInTerminalTxt)
     EXPECT_NE(received.find(answer2 + "OK\r\n*"), std::string::npos) << received;
 }
 
+// A disconnect forgets the terminal's requests still waiting: no error follows it, and on the next
+// connection the terminal answers the technician again.
+TEST_F(Terminal, ADisconnectWithARequestWaitingGivesTheWindowBackOnTheNextConnection)
+{
+    Open();
+    StationLink link(EQUIPO_SELVIO);
+    ASSERT_TRUE(link.Connect(*m_frame));
+    link.Server().With([](SimStation& s) { s.Faults().latency = SimMs(1000); });
+    // The prompt asked for on showing the page runs; the one asked for on coming back waits.
+    ShowPage("Terminal");
+    ShowPage("Mensajes");
+    ShowPage("Terminal");
+    ASSERT_TRUE(link.Disconnect(*m_frame));
+    ASSERT_TRUE(StationLink::LinkReleased(*m_frame));
+    RunEvents(100);
+    EXPECT_TRUE(Messages().EndsWith("Desconectar Equipo\n")) << Messages();
+    EXPECT_FALSE(m_frame->m_textComando->IsEnabled());
+    EXPECT_TRUE(m_frame->GetToolBar()->IsEnabled());
+    EXPECT_TRUE(MenusEnabled(true));
+
+    link.Server().With([](SimStation& s) { s.Faults().latency = 0; });
+    ASSERT_TRUE(link.Connect(*m_frame));
+    TypeAndWait("ninputs");
+    EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue().Contains("NINPUTS"); }));
+}
+
 TEST_F(Terminal, CommandsGoInCapitalsAndTheArrowsRecallTheLastTen)
 {
     Connect(&m_selvio, false);
@@ -287,10 +313,13 @@ TEST_F(Terminal, ARefusedCommandGivesTheWindowBackAtOnce)
 {
     m_selvio.HoldIn("Erase");
     Connect(&m_selvio, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(m_selvio.WaitHeld());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        AnswerNextQuestion(wxID_YES);
         ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    }
     Type("status"); // the queue is full
     EXPECT_TRUE(Idle());
     EXPECT_TRUE(Shown().empty());

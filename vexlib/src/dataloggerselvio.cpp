@@ -222,13 +222,13 @@ bool DataloggerSelvio::GetProgramStatus(int* status)
 bool DataloggerSelvio::Reset()
 {
     std::string reply;
-    return Command(WORD_RESET, "", &reply);
+    return Command(WORD_RESET, "", &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerSelvio::Erase()
 {
     std::string reply;
-    return Command(WORD_ERASE, "", &reply);
+    return Command(WORD_ERASE, "", &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerSelvio::GetDateTime(int* day, int* month, int* year, int* hour, int* minute, int* second)
@@ -249,16 +249,16 @@ bool DataloggerSelvio::SetDateTime(int day, int month, int year, int hour, int m
         return false;
     std::string reply;
     bool dateOk = ExecCommand(WORD_DATE, IntToString(day) + "/" + IntToString(month) + "/" + IntToString(year),
-                              &reply, true);
+                              &reply, true) && !IsRefusal(reply);
     bool timeOk = ExecCommand(WORD_TIME, IntToString(hour) + ":" + IntToString(minute) + ":" + IntToString(second),
-                              &reply, true);
+                              &reply, true) && !IsRefusal(reply);
     return dateOk && timeOk;
 }
 
 bool DataloggerSelvio::SetNewDataCursor(unsigned position)
 {
     std::string reply;
-    return Command(WORD_USER, UIntToString(position), &reply);
+    return Command(WORD_USER, UIntToString(position), &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerSelvio::GetNewDataCursor(unsigned* position)
