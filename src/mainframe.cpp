@@ -77,7 +77,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       m_manager(nullptr), m_equipo(EQUIPO_ORVANE), m_logView(nullptr), m_state(0),
       m_terminalStream(true), m_terminalFile(nullptr), m_historyIndex(0),
-      m_endTimer([this] { OnEndTimer(); }), m_closing(false), m_closeAsked(false)
+      m_endTimer([this] { OnEndTimer(); }), m_placement(this), m_closing(false), m_closeAsked(false)
 {
     SetIcon(wxIcon(tarvela_xpm));
     ModalWindows::Get(); // before the first dialog opens
@@ -95,6 +95,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
     SetConnectionState(STATE_DISCONNECTED);
     OpenTerminal();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnKeyDown, this);
 }
 
 MainFrame::~MainFrame()

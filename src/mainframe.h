@@ -6,6 +6,7 @@
 #include "compositestreams.h"
 #include "dataloggerinterface.h"
 #include "mainframegui.h"
+#include "placement.h"
 #include "streams.h"
 
 #include <boost/shared_ptr.hpp>
@@ -176,6 +177,7 @@ private:
     int DrainPort();
 
     CallbackTimer m_endTimer;
+    WindowPlacement m_placement;
     // The window has been closed and goes once the worker has ended.
     bool m_closing;
     // A close asked for while a dialog was open.

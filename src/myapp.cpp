@@ -2,6 +2,7 @@
 
 #include "appconfig.h"
 #include "appinfo.h"
+#include "language.h"
 #include "mainframe.h"
 #include "settingsclaim.h"
 #include "signalclose.h"
@@ -27,6 +28,7 @@ bool MyApp::OnInit()
 {
     // The modem and GPRS progress lines must show as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    UseSpanish();
     const wxString settings = ConfigPathBesideExecutable();
     // Before any file is read or written: they belong to the copy that holds the settings.
     m_claim.reset(new SettingsClaim(settings));

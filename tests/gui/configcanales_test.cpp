@@ -15,6 +15,7 @@
 #include <cstring>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
@@ -701,26 +702,35 @@ TEST(CalibrationWithoutConnection, AWriteThatCannotBeMadeIsSaidAndTheWindowCanBe
     parent->Destroy();
 }
 
-// Ctrl+C on the window itself opens the configuration of an Orvane station; other keys, no
-// connection or a Selvio station open nothing.
-TEST_F(ChannelConfig, CtrlCOpensTheConfigurationOfAnOrvaneStation)
+// Ctrl+C from anywhere in the window, here the message log, opens the configuration of an Orvane
+// station; other keys, no connection or a Selvio station open nothing. Where text is selected,
+// Ctrl+C copies it instead.
+TEST_F(ChannelConfig, CtrlCOpensTheConfigurationUnlessTextIsSelected)
 {
-    auto press = [this](int code, bool ctrl) {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = code;
-        key.SetControlDown(ctrl);
-        key.SetEventObject(m_frame);
-        m_frame->GetEventHandler()->ProcessEvent(key);
-    };
-    press('C', true); // not connected
+    wxTextCtrl* log = m_frame->m_textMensajes;
+    PressKey(log, 'C', wxMOD_CONTROL); // not connected
     Connect();
-    press('C', false);
-    press('V', true);
+    PressKey(log, 'C');
+    PressKey(log, 'V', wxMOD_CONTROL);
+    EXPECT_TRUE(Heard(*m_link, {"RETNET"}).empty());
     bool opened = false;
     WhenConfiguring([&](DlgConfigCanales*) { opened = true; });
-    press('C', true);
+    PressKey(log, 'C', wxMOD_CONTROL);
     EXPECT_TRUE(opened);
     EXPECT_EQ(Heard(*m_link, {"RETNET"}).size(), 1u);
+
+    log->SetSelection(0, 8);
+    const wxString selected = log->GetStringSelection();
+    ASSERT_FALSE(selected.empty());
+    PressKey(log, 'C', wxMOD_CONTROL);
+    EXPECT_EQ(Heard(*m_link, {"RETNET"}).size(), 1u) << "the configuration opened again";
+    wxString copied;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject text;
+    if (wxTheClipboard->GetData(text))
+        copied = text.GetText();
+    wxTheClipboard->Close();
+    EXPECT_EQ(copied, selected);
     EXPECT_TRUE(m_link->Disconnect(*m_frame));
 
     StationLink selvio(EQUIPO_SELVIO);

@@ -5,6 +5,7 @@
 
 #include "appconfig.h"
 #include "failonassert.h"
+#include "language.h"
 #include "testdisplay.h"
 
 #include <atomic>
@@ -33,6 +34,7 @@
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -293,6 +295,19 @@ void Click(wxWindow* button)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+void PressKey(wxWindow* window, int key, int modifiers)
+{
+    window->SetFocus();
+    ASSERT_TRUE(WaitFor([window] { return wxWindow::FindFocus() == window; }, 2000))
+        << "the window never took the focus";
+    wxUIActionSimulator keyboard;
+    // Without a window manager the keyboard follows the pointer.
+    keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    RunEvents(20);
+    keyboard.Char(key, modifiers);
+    RunEvents(100);
+}
+
 FileDialogSeen LastFileDialog()
 {
     return g_lastFileDialog;
@@ -414,6 +429,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
+    // The program's language, as its own start sets it.
+    UseSpanish();
     wxImage::AddHandler(new wxPNGHandler);
     wxLog::SetActiveTarget(new wxLogStderr);
     FailTestsOnToolkitAssertions();

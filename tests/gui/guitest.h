@@ -34,6 +34,10 @@ wxColour LineColour(wxTextCtrl* text, const wxString& line);
 // A click on a button, as the user makes it.
 void Click(wxWindow* button);
 
+// A key typed on the keyboard (modifiers: wxMOD_CONTROL and the like) while window has the focus.
+// It goes through the display as a user's key does, so it reaches the program as GTK delivers it.
+void PressKey(wxWindow* window, int key, int modifiers = 0);
+
 // What the last file dialog asked, as its user saw it.
 struct FileDialogSeen
 {

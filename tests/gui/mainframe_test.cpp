@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "myapp.h"
 #include "signalclose.h"
+#include "testdisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -139,6 +140,129 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
         Close();
     }
 }
+
+// Once the window manager, if any, has had its say: its client area stays put on the screen.
+// Where that client area lies, as the display reports it.
+wxPoint SettledClientOrigin(wxTopLevelWindow* window)
+{
+    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
+    for (int i = 0; i < 50; ++i) {
+        RunEvents(200);
+        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
+class Geometry : public MainWindow, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The window comes back where and as large as it was left, with a window manager (openbox)
+// and without; with one, maximised too, and from there back to where it was before.
+TEST_P(Geometry, ComesBackWhereAndAsLargeAsItWasLeft)
+{
+    std::unique_ptr<WindowManager> manager;
+    if (GetParam()) {
+        manager.reset(new WindowManager);
+        ASSERT_TRUE(manager->Running());
+    }
+    {
+        ConfigGroup group("MainFrame");
+        group->Write("posx", 300L);
+        group->Write("posy", 200L);
+        group->Write("width", 642L);
+        group->Write("height", 505L);
+    }
+    Open();
+    if (GetParam()) {
+        EXPECT_TRUE(WaitFor([this] { return m_frame->IsActive(); }));
+    }
+    const wxPoint first = SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetRect(), wxRect(300, 200, 642, 505));
+    // The frame's decoration, menus and tool bar lie between its corner and its client area.
+    EXPECT_GE(first.x, 300);
+    EXPECT_LT(first.x, 320);
+    EXPECT_GE(first.y, 200);
+    EXPECT_LT(first.y, 400);
+
+    // Moved and resized by its user.
+    const wxRect left(150, 100, 700, 520);
+    m_frame->SetSize(left);
+    const wxPoint where = SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetRect(), left);
+    Close();
+
+    Open();
+    EXPECT_EQ(SettledClientOrigin(m_frame), where);
+    EXPECT_EQ(m_frame->GetRect(), left);
+    if (!GetParam())
+        return;
+
+    m_frame->Maximize();
+    ASSERT_TRUE(WaitFor([this] { return m_frame->IsMaximized(); }));
+    Close();
+    Open();
+    EXPECT_TRUE(WaitFor([this] { return m_frame->IsMaximized(); }));
+    SettledClientOrigin(m_frame);
+    m_frame->Maximize(false);
+    EXPECT_TRUE(WaitFor([this] { return !m_frame->IsMaximized(); }));
+    EXPECT_EQ(SettledClientOrigin(m_frame), where);
+    EXPECT_EQ(m_frame->GetRect(), left);
+}
+
+// Closed while its link is still ending, the window goes at once and is saved once the link is
+// released: where and as large as it was, also under a window manager, which has let go of it.
+TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    EXPECT_TRUE(WaitFor([this] { return m_frame->IsActive(); }));
+    const wxRect left(150, 100, 700, 520);
+    m_frame->SetSize(left);
+    SettledClientOrigin(m_frame);
+    driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    m_frame->Close();
+    EXPECT_FALSE(m_frame->IsShown());
+    RunEvents(300);
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    ConfigGroup group("MainFrame");
+    EXPECT_EQ(wxRect(group->ReadLong("posx", -1), group->ReadLong("posy", -1), group->ReadLong("width", -1),
+                     group->ReadLong("height", -1)),
+              left);
+}
+
+// Once shown and placed the window goes where it is moved, also when it never had the focus on a
+// display without a window manager (nothing else tells it that it has been placed).
+TEST_F(MainWindow, AMoveOnceShownStands)
+{
+    {
+        ConfigGroup group("MainFrame");
+        group->Write("posx", 20L);
+        group->Write("posy", 30L);
+        group->Write("width", 400L);
+        group->Write("height", 300L);
+    }
+    Open();
+    SettledClientOrigin(m_frame);
+    m_frame->Move(200, 150);
+    SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetPosition(), wxPoint(200, 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, Geometry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "None";
+                         });
 
 // What a shutdown of the system, a kill or a closed terminal does: as the close box.
 TEST_F(MainWindow, TerminationSignalsCloseTheWindowAsTheCloseBoxDoes)

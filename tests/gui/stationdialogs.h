@@ -4,6 +4,7 @@
 // The main window connected to a simulated station, for the tests of the dialogs that work on the
 // station's live state: the clock, the data cursor and the inputs.
 
+#include "datepicker.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "guitest.h"
 #include "mainframe.h"
@@ -17,7 +18,6 @@
 #include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/dialog.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>

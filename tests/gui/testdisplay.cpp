@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -115,4 +116,42 @@ void StopPrivateDisplay()
     kill(g_xvfb, SIGTERM);
     waitpid(g_xvfb, nullptr, 0);
     g_xvfb = -1;
+}
+
+WindowManager::WindowManager() : m_pid(-1)
+{
+    // openbox runs its start-up command once it manages the screen.
+    char folder[] = "/tmp/tarvela-wm-XXXXXX";
+    if (!mkdtemp(folder))
+        return;
+    const std::string ready = std::string(folder) + "/ready";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("openbox", "openbox", "--sm-disable", "--startup", ("touch " + ready).c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0)
+        return;
+    m_pid = pid;
+    struct stat st;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (stat(ready.c_str(), &st) != 0 && Clock::now() < end && waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (stat(ready.c_str(), &st) != 0) {
+        std::fprintf(stderr, "openbox did not start\n");
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        m_pid = -1;
+    }
+    unlink(ready.c_str());
+    rmdir(folder);
+}
+
+WindowManager::~WindowManager()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
 }

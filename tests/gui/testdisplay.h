@@ -9,4 +9,19 @@ bool EnsureDisplay();
 void ReleaseDisplay();
 void StopPrivateDisplay();
 
+// openbox managing the display of the tests for as long as this lives: a desktop as a user has
+// one. Running() is false when it could not be started.
+class WindowManager
+{
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool Running() const { return m_pid > 0; }
+
+private:
+    int m_pid;
+};
+
 #endif
