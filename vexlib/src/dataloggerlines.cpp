@@ -21,8 +21,9 @@ const int kDrainBlock = 4096;
 // A quiet line is waited for in sleeps this long at most, so that an abort still ends it soon.
 const int kDrainSleepMs = 100;
 const int kUploadChunk = 10;
-const int kBurstCrs = 3;
 const int kUploadPauseMs = 10;
+// The CRs of one burst that looks for the prompt.
+const int kBurstCrs = 3;
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 
 int DaysInMonth(int year, int month)
