@@ -1,5 +1,6 @@
 #include "appconfig.h"
 
+#include "boundedlines.h"
 #include "cp1252.h"
 #include "inifile.h"
 
@@ -38,21 +39,22 @@ enum ReadResult
     READ_FAILED,
 };
 
-ReadResult ReadFile(const wxString& path, std::string* bytes)
+// The text of the file without its lines that are too long to be settings, which are counted
+// in *refused and never held.
+ReadResult ReadFile(const wxString& path, std::string* bytes, int* refused)
 {
+    *refused = 0;
     const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? READ_MISSING : READ_FAILED;
     struct stat st;
     ReadResult result = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? READ_OK : READ_FAILED;
-    char buf[4096];
-    ssize_t n;
-    while (result == READ_OK && (n = read(fd, buf, sizeof buf)) != 0) {
-        if (n < 0 && errno != EINTR)
-            result = READ_FAILED;
-        else if (n > 0)
-            bytes->append(buf, static_cast<size_t>(n));
-    }
+    const auto keep = [bytes](const std::string& line) {
+        bytes->append(line);
+        bytes->push_back('\n');
+    };
+    if (result == READ_OK && !ReadBoundedLines(fd, "\n", keep, refused))
+        result = READ_FAILED;
     close(fd);
     return result;
 }
@@ -103,14 +105,19 @@ wxString InstallConfig(const wxString& path)
 {
     wxString problems;
     std::string bytes;
-    const ReadResult read = ReadFile(path, &bytes);
+    int tooLong = 0;
+    const ReadResult read = ReadFile(path, &bytes, &tooLong);
     g_file.path = path;
     g_file.text = CleanIniText(bytes, &g_file.unread);
     const int dropped = static_cast<int>(g_file.unread.size());
-    g_file.writable = read != READ_FAILED && CanWrite(path, read == READ_OK);
+    // A file written from what was read would lose the lines too long to hold.
+    g_file.writable = read != READ_FAILED && tooLong == 0 && CanWrite(path, read == READ_OK);
     if (read == READ_FAILED)
         problems = L"No se pudo leer la configuración " + path +
                    L": se usan los valores por defecto y no se guardarán los cambios.";
+    else if (tooLong > 0)
+        problems = wxString::Format(L"Configuración %s: %d líneas de más de 64 KiB, ignoradas; no se guardarán los cambios.",
+                                    path, tooLong);
     else if (!g_file.writable)
         problems = L"No se podrá guardar la configuración en " + path + ".";
     if (dropped > 0) {

@@ -7,6 +7,8 @@
 #include "savetemporary.h"
 #include "transferfile.h"
 
+#include <wx/filefn.h>
+
 namespace {
 
 const char kTempFile[] = "savep.temp";
@@ -61,9 +63,11 @@ void DlgRecuperarPrograma::OnShow(wxShowEvent& event)
         RequestClose(RESULT_ERROR);
 }
 
-// The transfer cannot be stopped halfway: a close waits for its answer.
+// A close stops the transfer: its answer, which the dialog waits for, then comes at once.
 void DlgRecuperarPrograma::OnClose(wxCloseEvent&)
 {
+    if (m_processing)
+        m_manager->Abort();
     RequestClose(RESULT_CANCELLED);
 }
 
@@ -83,23 +87,25 @@ void DlgRecuperarPrograma::OnProgramRetrieved(wxDataloggerResponseEvent& event)
         RequestClose(RESULT_ERROR);
         return;
     }
+    // A program that came whole, also when a close came too late to stop it, is kept as any.
     if (!m_destino.empty())
         MoveTemporaryFile(kTempFile, m_destino, &m_copyError);
-    if (FinishPendingClose())
-        return;
     if (m_destino.empty())
         SaveTemporaryFile(this, kTempFile, "save_program", "program.bin",
                           "Archivo BIN (*.bin)|*.bin", &m_copyError);
     RequestClose(RESULT_OK);
 }
 
-// A failure ends the dialog as a failure also after a close, so that it is reported; what came
-// stays in the temporary file only.
+// What came of a failed transfer stays in the temporary file only; what came of one the user
+// stopped is no program and goes.
 void DlgRecuperarPrograma::OnDataloggerError(wxDataloggerResponseEvent&)
 {
     if (!m_processing)
         return;
     EndProcessing();
     m_tempFile->Close();
-    RequestClose(RESULT_ERROR);
+    if (m_closePending)
+        wxRemoveFile(kTempFile);
+    if (!FinishPendingClose())
+        RequestClose(RESULT_ERROR);
 }

@@ -13,9 +13,9 @@ class wxDataloggerResponseEvent;
 
 // Fetches the station's program into "savep.temp" and shows how much has come. A good image is
 // then copied to the target file, or to a file the user picks when there is no target; a failed
-// one stays in "savep.temp" and never replaces the target. Ends by itself: 0 when done, 1 when
-// the request was refused or the transfer or its file failed, 2 when closed during a transfer
-// that then succeeded (without asking where to save it).
+// one stays in "savep.temp" and never replaces the target. Closing the dialog stops the
+// transfer, and what came of it is removed. Ends by itself: 0 when done, 1 when the request was
+// refused or the transfer or its file failed, 2 when closed during the transfer.
 class DlgRecuperarPrograma : public DlgProgramaGui, public DataloggerHandlerDialog
 {
 public:

@@ -38,7 +38,10 @@ void MainFrame::LoadSettings()
         m_equipo = group->ReadLong("equipo", 1) == 0 ? EQUIPO_SELVIO : EQUIPO_ORVANE;
     }
     ConfigGroup masks("Masks");
-    ImportMasks(masks.Get(), ".");
+    const wxString notes = ImportMasks(masks.Get(), ".");
+    // Once the window is up: its log cannot take text before that.
+    if (!notes.empty())
+        CallAfter([this, notes] { Log(notes, true); });
 }
 
 void MainFrame::SaveSettings()

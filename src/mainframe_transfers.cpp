@@ -165,6 +165,8 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
         Log("El equipo no tiene programa", true);
     else if (result == DataloggerHandlerDialog::RESULT_ERROR)
         Log(L"ERROR en recepción de programa", true);
+    else if (result == DataloggerHandlerDialog::RESULT_CANCELLED)
+        Log(L"Recepción de programa abortada", true);
     const wxString fileError = dialog->GetFileError();
     if (!fileError.empty())
         Log(fileError, true);

@@ -1,8 +1,10 @@
 #include "masks.h"
 
+#include "boundedlines.h"
 #include "cp1252.h"
 
 #include <algorithm>
+#include <vector>
 #include <sys/stat.h>
 #include <wx/config.h>
 #include <wx/dir.h>
@@ -21,23 +23,6 @@ bool IsRegularFile(const wxString& path)
 {
     struct stat st;
     return stat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool ReadBytes(const wxString& path, std::string* bytes)
-{
-    wxFile file;
-    if (!IsRegularFile(path) || !file.Open(path, wxFile::read))
-        return false;
-    bytes->clear();
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = file.Read(buf, sizeof buf);
-        if (n == wxInvalidOffset)
-            return false;
-        if (n == 0)
-            return true;
-        bytes->append(buf, n);
-    }
 }
 
 // A key the configuration can hold as it is: '/' would name another setting, a NUL byte cut
@@ -70,27 +55,12 @@ wxString MaskedName(wxConfigBase* config, const wxString& name)
     return config->Read(name, wxString());
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
+wxString ImportMasks(wxConfigBase* config, const wxString& folder)
 {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        const std::string::size_type end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
-void ImportMasks(wxConfigBase* config, const wxString& folder)
-{
+    wxString notes;
     wxDir dir(folder);
     if (!dir.IsOpened())
-        return;
+        return notes;
     std::vector<wxString> names;
     wxString name;
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
@@ -102,13 +72,21 @@ void ImportMasks(wxConfigBase* config, const wxString& folder)
     std::sort(names.begin(), names.end());
 
     for (const wxString& entry : names) {
-        std::string bytes;
-        if (!ReadBytes(wxFileName(folder, entry).GetFullPath(), &bytes))
+        const wxString path = wxFileName(folder, entry).GetFullPath();
+        wxFile file;
+        if (!IsRegularFile(path) || !file.Open(path, wxFile::read))
             continue;
-        for (const std::string& line : SplitLines(bytes)) {
-            std::string key, value;
-            if (ParseMaskLine(line, &key, &value))
-                config->Write(Cp1252ToWx(key), Cp1252ToWx(value));
-        }
+        int refused = 0;
+        ReadBoundedLines(file.fd(), "\r\n",
+                         [config](const std::string& line) {
+                             std::string key, value;
+                             if (ParseMaskLine(line, &key, &value))
+                                 config->Write(Cp1252ToWx(key), Cp1252ToWx(value));
+                         },
+                         &refused);
+        if (refused > 0)
+            notes += wxString::Format(L"%sMáscaras %s: %d líneas de más de 64 KiB, ignoradas.",
+                                      notes.empty() ? "" : "\n", path, refused);
     }
+    return notes;
 }

@@ -2,7 +2,6 @@
 #define TARVELA_MASKS_H
 
 #include <string>
-#include <vector>
 #include <wx/string.h>
 
 class wxConfigBase;
@@ -13,9 +12,6 @@ class wxConfigBase;
 // byte, which would cut it short, or starting with '!').
 bool ParseMaskLine(const std::string& line, std::string* key, std::string* value);
 
-// The lines of a text, ended by CR LF, LF or CR.
-std::vector<std::string> SplitLines(const std::string& text);
-
 // The name shown for a datalogger input: the mask of that name in the current group of config
 // (empty when the group only has a subgroup of that name), else the name as it is. Names come
 // through the same Windows-1252 conversion as the imported keys.
@@ -23,6 +19,8 @@ wxString MaskedName(wxConfigBase* config, const wxString& name);
 
 // Writes the masks of every regular file "*.tdr" (the ending in any case) in folder, in name
 // order, into the current group of config; later lines replace earlier ones with the same key.
-void ImportMasks(wxConfigBase* config, const wxString& folder);
+// Lines end with CR LF, LF or CR; lines longer than 64 KiB are refused. Returns a line for the
+// message log per file that had such lines (empty when none had).
+wxString ImportMasks(wxConfigBase* config, const wxString& folder);
 
 #endif

@@ -323,6 +323,21 @@ TEST_F(MainWindow, SettingsAndMasksReachTheIniFileInWindows1252)
     EXPECT_NE(ini.find("T1=Temperatura \xE9"), std::string::npos) << ini;
 }
 
+// A mask line longer than 64 KiB is refused with one line in the log; the others are imported.
+TEST_F(MainWindow, AMaskLineLongerThan64KiBIsSaidOnceInTheLog)
+{
+    std::ofstream("sondas.tdr", std::ios::binary)
+        << ";T1;&" << std::string(100000, 'x') << ";\r\n;H1;&Humedad;\r\n";
+    Open();
+    RunEvents(50);
+    const wxString messages = m_frame->m_textMensajes->GetValue();
+    EXPECT_EQ(Count(messages, L"de más de 64 KiB"), 1) << messages;
+    EXPECT_NE(messages.Find("sondas.tdr"), wxNOT_FOUND) << messages;
+    ConfigGroup masks("Masks");
+    EXPECT_FALSE(masks->HasEntry("T1"));
+    EXPECT_EQ(masks->Read("H1", wxString()), "Humedad");
+}
+
 TEST_F(MainWindow, EnableStatesFollowTheConnection)
 {
     FakeDatalogger& driver = m_selvio;

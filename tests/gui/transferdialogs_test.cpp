@@ -72,52 +72,52 @@ TEST_F(FakeTransfers, TheCountTakesEveryLineAlsoWhenTheViewDropsText)
     EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
 }
 
-// The close box of a program transfer waits for the answer; a failure is still reported.
-TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
+// The close box of a program send waits for its answer; a failure is still reported.
+TEST_F(FakeTransfers, ClosingAProgramSendWaitsForItsAnswer)
 {
     WriteFile(File("program.bin"), "0123456789");
     SetDefaultFile("def_loadp", "loadp_file", File("program.bin"));
-    const struct
-    {
-        int command;
-        const char* operation;
-        bool fails;
-        const wchar_t* log; // the log's last line after the transfer
-        const char* temporary; // what savep.temp holds then
-    } cases[] = {
-        // Closed before the answer: a send the station took is still logged as such.
-        {ID_ENVIAR_PROGRAMA, "SendProgram", false, L"Programa enviado correctamente", nullptr},
-        {ID_ENVIAR_PROGRAMA, "SendProgram", true, L"ERROR en envío de programa", nullptr},
-        // Closed before the answer: no save dialog opens, the program stays in savep.temp.
-        {ID_RECUPERAR_PROGRAMA, "RetrieveProgram", false, L"Recuperar Programa", "bytes"},
-        {ID_RECUPERAR_PROGRAMA, "RetrieveProgram", true, L"ERROR en recepción de programa", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.operation) + (c.fails ? " fails" : " succeeds"));
-        m_driver.Fail(c.operation, c.fails);
-        m_driver.HoldIn(c.operation);
-        const wxString before = Messages();
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "succeeds");
+        m_driver.Fail("SendProgram", fails);
+        m_driver.HoldIn("SendProgram");
         wxTheApp->CallAfter([&] {
             wxDialog* dialog = ModalDialog();
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(m_driver.WaitHeld());
-            SaveScreenshot(dialog, std::string("program-dialog-") + c.operation);
+            SaveScreenshot(dialog, "program-dialog-SendProgram");
             dialog->Close();
             RunEvents(50);
             EXPECT_TRUE(dialog->IsModal()) << "the dialog waits for the answer";
             m_driver.Resume();
         });
-        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, c.command));
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
         EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
-        if (c.log) {
-            EXPECT_TRUE(Messages().EndsWith(wxString(c.log) + "\n")) << Messages();
-        } else {
-            EXPECT_EQ(Messages(), before);
-        }
-        if (c.temporary) {
-            EXPECT_EQ(ReadFile(File("savep.temp")), c.temporary);
-        }
+        // A send the station took is still logged as such.
+        const wxString last = fails ? L"ERROR en envío de programa" : L"Programa enviado correctamente";
+        EXPECT_TRUE(Messages().EndsWith(last + "\n")) << Messages();
     }
+}
+
+// The close box of a program retrieval stops the driver; what came of the cut transfer is not
+// kept, and the log says the retrieval was aborted.
+TEST_F(FakeTransfers, ClosingAProgramRetrievalStopsIt)
+{
+    WriteFile(File("savep.temp"), "programa de antes");
+    m_driver.HoldIn("RetrieveProgram");
+    wxTheApp->CallAfter([&] {
+        wxDialog* dialog = ModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(m_driver.WaitHeld());
+        SaveScreenshot(dialog, "program-dialog-RetrieveProgram");
+        dialog->Close();
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
+    const std::vector<std::string> calls = m_driver.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Abort(busy)"), 1);
+    EXPECT_TRUE(Messages().EndsWith(L"Recuperar Programa\nRecepción de programa abortada\n")) << Messages();
+    EXPECT_FALSE(wxFileExists(File("savep.temp")));
 }
 
 // A program file that is not there: a message says so, no transfer opens, nothing is sent.

@@ -744,6 +744,50 @@ TEST_P(EveryFamily, ARetrievedImageThatFailsItsCrcReplacesNothing)
     EXPECT_NE(received, image);
 }
 
+// The close box stops a program retrieval at once, whether the station claims more than it will
+// send for a long while (2,147,483,647 bytes for Selvio, a trickle) or stops halfway: the default
+// file keeps the program it held, nothing of the cut image is kept, and the log says so.
+TEST_P(EveryFamily, ClosingAProgramRetrievalEndsItAtOnce)
+{
+    const bool selvio = GetParam() == EQUIPO_SELVIO;
+    for (bool halfway : {false, true}) {
+        SCOPED_TRACE(halfway ? "stops halfway" : "claims more than it sends soon");
+        StationLink link(GetParam());
+        Connect(link);
+        const std::string image = selvio ? SomeBytes(6000, 3) : MakeOrvaneProgram(SomeBytes(6000, 3));
+        link.Server().With([&](SimStation& s) {
+            StoredProgram(link, s) = image;
+            if (halfway) {
+                s.Faults().truncateAfter = 1000;
+            } else {
+                s.SetBaud(1200); // 50 s for the image
+                if (selvio)
+                    s.Faults().replies["SAVEP"] = "2147483647\r" + image;
+            }
+            return 0;
+        });
+        WriteFile(File("programa.bin"), "programa bueno de antes");
+        if (halfway)
+            SetDefaultFile("def_savep", "savep_file", File("programa.bin"));
+        wxTheApp->CallAfter([&] {
+            wxDialog* dialog = ModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return LabelAfter(dialog, "Bytes recibidos:") != "0 bytes"; }));
+            dialog->Close();
+        });
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+
+        EXPECT_LT(link.Server().With([](SimStation& s) { return s.Sent(); }), static_cast<int64_t>(image.size()))
+            << "the dialog ended before the station was done";
+        EXPECT_TRUE(Messages().EndsWith(L"Recepción de programa abortada\n")) << Messages();
+        EXPECT_EQ(LineColour(L"Recepción de programa abortada"), wxColour(255, 0, 0));
+        EXPECT_FALSE(wxFileExists(File("savep.temp")));
+        EXPECT_EQ(ReadFile(File("programa.bin")), "programa bueno de antes");
+        EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
+        EXPECT_TRUE(link.Disconnect(*m_frame));
+    }
+}
+
 // The program's copy to its default file shares the save step: one that fails is in the message
 // log, and the image stays in the temporary file.
 TEST_F(Transfers, AFailedCopyOfTheProgramIsLogged)

@@ -4,6 +4,7 @@
 #include "dataloggerlines.h"
 #include "familyrig.h"
 #include "netinfo_types.h"
+#include "orvanestation.h"
 #include "selviostation.h"
 #include "stringstreams.h"
 
@@ -184,6 +185,41 @@ TEST(DriverAbort, ConnectEndsWithinHalfASecondAndNeverOpensThePortForAnEarlierAb
 
 // Without an abort, every wait for an answer, a prompt, a length, a handshake or a copied text
 // ends on its own on a station that sends bytes for ever, and keeps nothing of them.
+// A program retrieval stopped while the station goes on sending its image, whose bytes hold
+// prompt characters and digits: no prompt is looked for in them, so while they come every
+// command fails rather than take them for its answer, and once the line is quiet commands get
+// their own answers again.
+TEST(DriverAbort, NoCommandTakesTheRestOfAStoppedProgramForItsAnswer)
+{
+    ForEachFamily([](FamilyRig& rig) {
+        std::string body;
+        for (int i = 0; i < 6000; ++i)
+            body += "*#1\r\n"[i % 5];
+        if (rig.IsOrvane())
+            static_cast<OrvaneStation&>(rig.Station().Protocol()).Model().program = MakeOrvaneProgram(body);
+        else
+            static_cast<SelvioStation&>(rig.Station().Protocol()).Model().program = body;
+        ASSERT_EQ(0, rig.Driver().Connect());
+        rig.Station().SetBaud(9600); // the image takes over 6 s
+        rig.Port().AtTime(rig.Port().Now() + SimMs(500), [&rig] { rig.Driver().Abort(); });
+        CountingSink out;
+        int status = -1;
+        EXPECT_FALSE(rig.Driver().RetrieveProgram(&out, &status));
+        const SimTime imageEnd = rig.Port().Now() + SimMs(6000);
+        rig.Driver().ClearAbort(); // as the manager does for the next request
+        bool answered = false;
+        for (int tries = 0; tries < 10 && !answered; ++tries) {
+            int count = -1;
+            answered = rig.Driver().GetNumInputs(&count);
+            if (answered) {
+                EXPECT_EQ(2, count);
+                EXPECT_GT(rig.Port().Now(), imageEnd - SimMs(1000));
+            }
+        }
+        EXPECT_TRUE(answered);
+    });
+}
+
 TEST(DriverBabble, EveryReadEndsOnItsOwn)
 {
     ForEveryOperation(kBabbling, [](FamilyRig& rig, const Operation& op) {

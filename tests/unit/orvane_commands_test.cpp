@@ -1,5 +1,6 @@
 // The Orvane driver against a simulated Orvane station on virtual time: connecting, the two
 // modes, and the normal-mode commands.
+#include "dataloggerlines.h"
 #include "orvanerig.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,7 @@ TEST(OrvaneNormalMode, CommandsAndTheirReplies)
         {"year 00", {{"DATE", "01/02/00"}}, date, {"DATE", "TIME"}, true, "1 2 2100 9 5 0 "},
         {"year 2005", {{"DATE", "01/02/2005"}}, date, {"DATE", "TIME"}, true, "1 1 2001 9 5 0 "},
         {"date not answered: time still asked", {{"DATE", mute}}, date, {"DATE", "TIME"}, false,
-         "-1 -1 -1 9 5 4 "}, // three attempts of 1.5 s later
+         "-1 -1 -1 9 5 " + std::to_string(3 * ATTEMPT_MS / 1000) + " "}, // three attempts later
         {"day out of range", {{"DATE", "32/01/24"}}, date, {"DATE", "TIME"}, false, "-1 -1 -1 9 5 0 "},
         {"month out of range", {{"DATE", "01/13/24"}}, date, {"DATE", "TIME"}, false, "-1 -1 -1 9 5 0 "},
         {"hour out of range", {{"TIME", "24:00:00"}}, date, {"DATE", "TIME"}, false, "5 3 2024 -1 -1 -1 "},

@@ -351,13 +351,16 @@ TEST(OrvaneTerminal, APromptThreeTimeoutsLateFailsTheCommandButIsStillCopied)
 
 TEST(OrvaneTerminal, TheBusSearchMayTakeSixTimeouts)
 {
-    // Attempts of 1.5 s: the reply fails at the sixth, the terminal's copy ends at the seventh.
+    // The reply fails at the sixth attempt, the terminal's copy ends at the seventh.
     struct Case
     {
         int findMs;
         bool terminalOk;
         bool findOk;
-    } cases[] = {{4000, true, true}, {8500, true, true}, {9500, true, false}, {11000, false, false}};
+    } cases[] = {{4000, true, true},
+                 {6 * ATTEMPT_MS - 1000, true, true},
+                 {6 * ATTEMPT_MS + 500, true, false},
+                 {7 * ATTEMPT_MS + 500, false, false}};
     for (const Case& c : cases) {
         OrvaneRig rig;
         rig.Model().findTime = SimMs(c.findMs);

@@ -11,17 +11,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(SelvioConnect, StrayBytesBeforeThePromptAreToleratedUpToTwo)
+// Stray bytes before a prompt are no answer of their own: the prompt after them is found, and
+// only one burst goes out.
+TEST(SelvioConnect, StrayBytesBeforeThePromptArePassedOver)
 {
-    for (int noise = 0; noise <= 3; ++noise) {
+    for (int noise : {0, 1, 3, 20}) {
         SelvioRig rig;
         rig.Faults().noiseBeforePrompt = noise;
-        bool connects = noise < 3;
-        EXPECT_EQ(connects ? 0 : 1, rig.driver->Connect()) << noise << " stray bytes";
-        EXPECT_EQ(connects, rig.port.IsOpen());
-        EXPECT_EQ(connects ? Lines({"ECHO OFF", "VERBOSE OFF"}) : Lines(), rig.Commands());
-        EXPECT_EQ(!connects, rig.Model().echo);
-        EXPECT_EQ(!connects, rig.Model().verbose);
+        EXPECT_EQ(0, rig.driver->Connect()) << noise << " stray bytes";
+        EXPECT_TRUE(rig.port.IsOpen());
+        EXPECT_EQ(Lines({"ECHO OFF", "VERBOSE OFF"}), rig.Commands());
+        EXPECT_EQ("\r\r\rECHO OFF\r", rig.station.GetTranscript().bytes.substr(0, 12));
+        EXPECT_FALSE(rig.Model().echo);
+        EXPECT_FALSE(rig.Model().verbose);
+        int count = 0;
+        EXPECT_TRUE(rig.driver->GetNumInputs(&count));
     }
 }
 

@@ -152,6 +152,29 @@ TEST(SelvioStationEngine, LatencyDelaysAnswersLikeASlowLink)
     EXPECT_EQ("\x03\r\n*", rest.substr(rest.size() - 4));
 }
 
+// A busy station works off its lines one after another: a burst of CRs brings its prompts one
+// latency apart, and a line that came meanwhile waits its turn. It echoes each line, the CR of
+// an empty one too, as it takes it up.
+TEST(SelvioStationEngine, ABusyStationAnswersOneLineAfterAnother)
+{
+    SimStation st(std::make_unique<SelvioStation>());
+    static_cast<SelvioStation&>(st.Protocol()).Model().inputs = {{"T", "C", 1.0f}};
+    st.Faults().latency = SimMs(1000);
+    st.Faults().busy = true;
+    st.Receive("\r\r\r", 3, 0);
+    EXPECT_EQ("\r\n", TakeAll(st, 0));
+    EXPECT_EQ("*\r\n", TakeAll(st, SimMs(1000)));
+    st.Receive("NINPUTS\r", 8, SimMs(1500));
+    EXPECT_EQ("*\r\n", TakeAll(st, SimMs(2999)));
+    EXPECT_EQ("*NINPUTS\r\n", TakeAll(st, SimMs(3000)));
+    EXPECT_EQ("", TakeAll(st, SimMs(3999)));
+    EXPECT_EQ("1\r\n*", TakeAll(st, SimMs(4000)));
+    // Idle again: the next line is answered one latency after it came.
+    st.Receive("\r", 1, SimMs(10000));
+    EXPECT_EQ("\r\n", TakeAll(st, SimMs(10999)));
+    EXPECT_EQ("*", TakeAll(st, SimMs(11000)));
+}
+
 TEST(SelvioStationEngine, ABabblingStationSendsStrayBytesForEverAtItsRate)
 {
     SimStation st(std::make_unique<SelvioStation>());
@@ -177,7 +200,7 @@ TEST(ModelFile, BuildsAStationFromItsLines)
                            "record 01/01/1993 00:00:10 1.5 ---\n"
                            "records 3 600 01/01/2024 00:00:00\n"
                            "cursor 2\n"
-                           "latency 20\n"
+                           "latency 20 busy\n"
                            "refuse \"USER 1\" ERROR\n"
                            "babble 300\n"
                            "escape silent\n";
@@ -195,6 +218,7 @@ TEST(ModelFile, BuildsAStationFromItsLines)
     EXPECT_EQ(21.75f, *m.records[2].values[0]);
     EXPECT_EQ(2u, m.cursor);
     EXPECT_EQ(SimMs(20), st->Faults().latency);
+    EXPECT_TRUE(st->Faults().busy);
     EXPECT_EQ(300, st->Faults().babble);
     EXPECT_EQ(EscapeMode::FallSilent, st->Faults().onEscape);
     EXPECT_EQ(std::optional<std::string>("ERROR"), st->Faults().refusals["USER 1"]);
@@ -217,6 +241,7 @@ TEST(ModelFile, RefusesWhatItCannotUseWithTheLineNumber)
          "line 2: \"30/02/2024 00:00:00\" is not a date DD/MM/YYYY and a time HH:MM:SS"},
         {"family selvio\n\nheader \"open\n", "line 3: a quote is not closed"},
         {"family selvio\nlatency -5\n", "line 2: \"-5\" is not a whole number of 0 or more"},
+        {"family selvio\nlatency 5 slow\n", "line 2: \"latency\" takes MS and, optionally, network or busy"},
         {"family selvio\ncursor 1\n", "line 2: \"1\" is not a number from 0 to 0"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // Every answer belongs to its own command however late the station answers, as on GPRS and GSM
-// links: a whole session of each family against stations whose answers come 0 to 1000 ms late.
+// links: a whole session of each family against stations whose answers come 0 to 2000 ms late,
+// late on the network (every byte alike) or from a busy station (one line after another, its
+// echo at once).
 #include "comport.h"
 #include "familyrig.h"
 #include "linksession.h"
@@ -131,34 +133,84 @@ void OrvaneSession(DataloggerOrvane& d)
     EXPECT_EQ(2, count);
 }
 
+// How late the answers come, and how.
+struct Lateness
+{
+    int ms;
+    bool busy;
+};
+
+std::string Describe(const Lateness& late)
+{
+    return "answers " + std::to_string(late.ms) + " ms late" + (late.busy ? " from a busy station" : " on the network");
+}
+
+void MakeLate(FamilyRig& rig, const Lateness& late)
+{
+    rig.Faults().latency = SimMs(late.ms);
+    rig.Faults().busy = late.busy;
+}
+
 TEST(SlowLink, EveryOperationOfBothFamiliesGetsItsOwnAnswer)
 {
-    for (int latency : {0, 50, 300, 1000}) {
-        SCOPED_TRACE("answers " + std::to_string(latency) + " ms late");
-        ForEachFamily([latency](FamilyRig& rig) {
-            rig.Faults().latency = SimMs(latency);
-            CommonSession(rig);
-            if (rig.IsOrvane())
-                OrvaneSession(rig.Orvane());
-            EXPECT_EQ(1, rig.Driver().Disconnect());
-            EXPECT_EQ("EXIT", rig.Commands().back());
+    for (bool busy : {false, true}) {
+        for (int ms : {0, 50, 300, 500, 1000, 2000}) {
+            const Lateness late{ms, busy};
+            SCOPED_TRACE(Describe(late));
+            ForEachFamily([&late](FamilyRig& rig) {
+                MakeLate(rig, late);
+                ASSERT_NO_FATAL_FAILURE(CommonSession(rig));
+                if (rig.IsOrvane())
+                    OrvaneSession(rig.Orvane());
+                EXPECT_EQ(1, rig.Driver().Disconnect());
+                EXPECT_EQ("EXIT", rig.Commands().back());
+            });
+        }
+    }
+}
+
+// Connecting costs a few answer times: the prompts of a burst, then the two set-up lines. A
+// command then costs its own two answers (the wake-up CR and the command) and nothing more.
+TEST(SlowLink, ConnectingCostsAFewAnswerTimesAndACommandTwo)
+{
+    for (const Lateness& late : {Lateness{300, false}, Lateness{300, true}, Lateness{1000, false}, Lateness{1000, true}}) {
+        SCOPED_TRACE(Describe(late));
+        ForEachFamily([&late](FamilyRig& rig) {
+            MakeLate(rig, late);
+            const SimTime start = rig.Port().Now();
+            ASSERT_EQ(0, rig.Driver().Connect());
+            EXPECT_LT(rig.Port().Now() - start, SimMs(late.busy ? 5 * late.ms + 200 : 3 * late.ms + 200));
+            EXPECT_LT(rig.Port().Now() - start, SimMs(10000));
+            const SimTime before = rig.Port().Now();
+            int count = 0;
+            EXPECT_TRUE(rig.Driver().GetNumInputs(&count));
+            EXPECT_LT(rig.Port().Now() - before, SimMs(2 * late.ms + 20));
         });
     }
 }
 
-// The quiet wait is paid once, at connect: a command costs its own two answers and nothing more.
-TEST(SlowLink, ACommandCostsTwoAnswerTimesAndConnectingAFewMore)
+// An echoed CR is no answer: the next burst goes out only once the last one's prompt is overdue,
+// and the prompts owed to every CR sent are read before the first set-up line goes out.
+TEST(SlowLink, BurstsArePacedByTheLinkAndEveryPromptIsTakenBeforeTheFirstLine)
 {
-    ForEachFamily([](FamilyRig& rig) {
-        rig.Faults().latency = SimMs(300);
-        const SimTime start = rig.Port().Now();
-        ASSERT_EQ(0, rig.Driver().Connect());
-        EXPECT_LT(rig.Port().Now() - start, SimMs(8 * 300));
-        const SimTime before = rig.Port().Now();
-        int count = 0;
-        EXPECT_TRUE(rig.Driver().GetNumInputs(&count));
-        EXPECT_LT(rig.Port().Now() - before, SimMs(2 * 300 + 20)); // the wake-up CR and the command
-    });
+    const struct
+    {
+        Lateness late;
+        int bursts;
+    } cases[] = {{{1000, true}, 1}, {{1000, false}, 1}, {{2000, true}, 2}, {{2000, false}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.late));
+        ForEachFamily([&c](FamilyRig& rig) {
+            MakeLate(rig, c.late);
+            ASSERT_EQ(0, rig.Driver().Connect());
+            const std::string heard = rig.Station().GetTranscript().bytes;
+            EXPECT_EQ(std::string(3 * c.bursts, '\r') + "ECHO OFF\r", heard.substr(0, heard.find("VERBOSE")));
+            // Nothing of the bursts is left on the line for the first command.
+            std::vector<std::string> names;
+            EXPECT_TRUE(rig.Driver().GetInputNames(&names));
+            EXPECT_EQ((Lines{"Temp", "Rad"}), names);
+        });
+    }
 }
 
 // A driver whose link went without a Disconnect starts a new one from scratch: the station of

@@ -22,6 +22,8 @@ const int kDrainBlock = 4096;
 const int kDrainSleepMs = 100;
 const int kUploadChunk = 10;
 const int kUploadPauseMs = 10;
+// The CRs of one burst that looks for the prompt.
+const int kBurstCrs = 3;
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 
 int DaysInMonth(int year, int month)
@@ -185,6 +187,43 @@ char DriverLink::AwaitPrompt(const char* prompts, int waitMs)
         if (c != 0 && std::strchr(prompts, c))
             return c;
     }
+}
+
+bool DriverLink::SendCrs(int count)
+{
+    const std::string crs(count, '\r');
+    if (m_port->Writev(crs.data(), count) != count)
+        return false;
+    if (m_owedPrompts == 0)
+        m_oldestOwedAt = Now();
+    m_owedPrompts += count;
+    return true;
+}
+
+char DriverLink::AwaitOwedPrompt(const char* prompts, int waitMs)
+{
+    const char c = AwaitPrompt(prompts, waitMs);
+    if (c != 0 && m_owedPrompts > 0)
+        --m_owedPrompts;
+    return c;
+}
+
+char DriverLink::FindPrompt(const char* prompts, int bursts)
+{
+    char found = 0;
+    for (int i = 0; i < bursts && !found && !m_abort; ++i) {
+        if (!SendCrs(kBurstCrs))
+            continue;
+        const int64_t oldest = m_oldestOwedAt;
+        found = AwaitOwedPrompt(prompts, std::max(BURST_WAIT_MS, QuietMs()));
+        if (found)
+            NoteAnswer(oldest);
+    }
+    while (found && m_owedPrompts > 0 && AwaitOwedPrompt(prompts, ATTEMPT_MS) != 0) {
+    }
+    // Given up on, or never to come: the next drain takes a late one.
+    m_owedPrompts = 0;
+    return found;
 }
 
 bool DriverLink::Drain(int quietMs, int limitMs)

@@ -18,9 +18,13 @@ class OutStreamInterface;
 
 // Pause between two reads that found nothing.
 const int POLL_PAUSE_MS = 10;
-// One attempt at an awaited byte: longer than the slowest link takes to answer (GPRS and GSM
-// answers come up to about a second late).
-const int ATTEMPT_MS = 1500;
+// One attempt at an awaited byte: longer than the slowest link takes to answer (GPRS answers
+// come up to 2 s late).
+const int ATTEMPT_MS = 2500;
+// A burst of CRs waits this long for a prompt, or the time the link has shown its answers need
+// when that is longer, before the next burst goes out: a dead line is given up on sooner than
+// every answer is waited for. Each of the CRs is owed its prompt however late it comes.
+const int BURST_WAIT_MS = 1500;
 // A reply or a copied text, however it trickles in, ends after this long or this many bytes: no
 // real answer comes near either.
 const int TEXT_LIMIT_MS = 30000;
@@ -66,7 +70,23 @@ public:
     void NoteAnswer(int64_t sentAt);
     int QuietMs() const { return m_slowestAnswerMs + QUIET_MARGIN_MS; }
     // A new link, whose answer times are not known yet.
-    void ForgetAnswers() { m_slowestAnswerMs = 0; }
+    void ForgetAnswers()
+    {
+        m_slowestAnswerMs = 0;
+        m_owedPrompts = 0;
+    }
+
+    // Sends count CRs, each of which the station answers with a prompt; false when not all of
+    // them went out.
+    bool SendCrs(int count);
+    // The prompt (one of `prompts`) that answers the oldest CR still owed one, within waitMs;
+    // whatever else comes first (echoes, stray bytes) is passed over. 0 when none came.
+    char AwaitOwedPrompt(const char* prompts, int waitMs);
+    // Bursts of three CRs, at most `bursts`, until one of `prompts` answers; the first prompt,
+    // or 0. The prompts of the other CRs are read too, each coming at most as late as an answer
+    // does, so that none is taken later for the answer to a command: a busy station works off
+    // its lines one after another, its prompts coming one answer time apart.
+    char FindPrompt(const char* prompts, int bursts);
 
     // One byte within waitMs.
     LineResult ReadByte(char* c, int waitMs);
@@ -86,6 +106,8 @@ public:
     // Throws away what arrives until the line has been quiet for quietMs, reading in blocks;
     // gives up after limitMs. True when the line fell quiet.
     bool Drain(int quietMs, int limitMs = DRAIN_LIMIT_MS);
+    // Drains until the line has been quiet for QuietMs: nothing of an answer is on its way then.
+    bool DrainQuiet() { return Drain(QuietMs(), QuietMs() + DRAIN_LIMIT_MS); }
 
     enum StreamEnd { STREAM_DONE, STREAM_ABORTED, STREAM_SILENT, STREAM_BROKEN };
     // A bulk stream, read without waiting, at most `wanted()` bytes a time (0 ends it as done),
@@ -106,6 +128,8 @@ private:
     const std::atomic<bool>& m_abort;
     std::string m_kept;
     int m_slowestAnswerMs = 0;
+    int m_owedPrompts = 0;
+    int64_t m_oldestOwedAt = 0; // when the oldest CR still owed its prompt went out
 };
 
 // Hands the bytes to `decoder` one by one until `done()`; returns how many it took, so that what

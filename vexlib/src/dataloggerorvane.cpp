@@ -17,11 +17,6 @@ const char kLineEnds[] = "\r\n";
 // Disconnecting waits this long at most for the station.
 const int kGoodbyeMs = 400;
 
-bool IsPrompt(char c)
-{
-    return c == '*' || c == '#';
-}
-
 // Whether a scan for a float would convert anything: a digit, or a point and a digit, after
 // blanks and a sign.
 bool ReadsAsNumber(const std::string& token)
@@ -89,17 +84,20 @@ bool DataloggerOrvane::ExecCommand(int word, const std::string& args, std::strin
 }
 
 // While in step every answer has been read through to its prompt, so what is on the line came
-// unasked and is already there: no pause is needed before a command.
-void DataloggerOrvane::DrainInput()
+// unasked and is already there: no pause is needed before a command. Out of step, the late
+// answer to a command that failed, or the rest of a transfer that was stopped, may still be on
+// its way: false when the line does not fall quiet.
+bool DataloggerOrvane::DrainInput()
 {
-    m_link.Drain(m_synced ? 0 : DRAIN_PAUSE_MS);
+    if (!m_synced)
+        return m_link.DrainQuiet();
+    m_link.Drain(0);
+    return true;
 }
 
 char DataloggerOrvane::WakePrompt()
 {
-    if (m_port->Writev("\r", 1) != 1)
-        return 0;
-    return m_link.AwaitPrompt(kPrompts, ATTEMPT_MS);
+    return m_link.SendCrs(1) ? m_link.AwaitOwedPrompt(kPrompts, ATTEMPT_MS) : 0;
 }
 
 bool DataloggerOrvane::SetUp(int word, const std::string& args)
@@ -112,30 +110,23 @@ bool DataloggerOrvane::SetUp(int word, const std::string& args)
     return true;
 }
 
-// The prompts of the other CRs of the burst, and the answers to the set-up lines, may come as
-// late as the link answers: the line must stay quiet longer than that before a command goes out.
 char DataloggerOrvane::Synchronise()
 {
-    const int64_t firstBurst = m_link.Now();
-    for (int i = 0; i < kSyncTries && !m_abort; ++i) {
-        char c = 0;
-        if (m_port->Writev("\r\r\r", 3) != 3 || m_link.ReadByte(&c, ATTEMPT_MS) != LINE_OK || !IsPrompt(c))
-            continue;
-        m_link.NoteAnswer(firstBurst);
-        m_link.Drain(m_link.QuietMs());
-        if (!SetUp(W_ECHO, "OFF") || !SetUp(W_VERBOSE, "OFF") || !m_link.Drain(m_link.QuietMs()))
-            return 0;
-        m_synced = true;
-        return c;
-    }
-    return 0;
+    const char c = m_link.FindPrompt(kPrompts, kSyncTries);
+    if (c == 0)
+        return 0;
+    m_link.Drain(0);
+    if (!SetUp(W_ECHO, "OFF") || !SetUp(W_VERBOSE, "OFF"))
+        return 0;
+    m_synced = true;
+    return c;
 }
 
 bool DataloggerOrvane::CheckPrompt(char expected)
 {
-    if (m_abort)
+    // No prompt is looked for in what a line that does not fall quiet brings.
+    if (m_abort || !DrainInput())
         return false;
-    DrainInput();
     char c = m_synced ? WakePrompt() : 0;
     if (c == 0)
         c = Synchronise();

@@ -83,7 +83,7 @@ protected:
     bool SendLine(std::string text);
     bool ReadReply(std::string* reply, bool trim, int attempts);
     bool ExecCommand(int word, const std::string& args, std::string* reply, bool trim);
-    void DrainInput();
+    bool DrainInput();
     char WakePrompt();
     char Synchronise();
     bool CheckPrompt(char expected);

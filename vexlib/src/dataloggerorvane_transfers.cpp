@@ -233,7 +233,7 @@ bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterfac
     m_mode = prompt;
     // A typed line may bring more than one prompt back (CONFIG and its second CR), as late as the
     // link answers.
-    if (!m_link.Drain(m_link.QuietMs()) || !copied)
+    if (!m_link.DrainQuiet() || !copied)
         m_synced = false;
     return ExecCommand(W_VERBOSE, "OFF", &reply, false) && copied;
 }

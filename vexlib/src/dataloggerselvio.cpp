@@ -85,49 +85,45 @@ bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
 }
 
 // While in step every answer has been read through to its prompt, so what is on the line came
-// unasked and is already there: no pause is needed before a command.
-void DataloggerSelvio::DrainInput()
+// unasked and is already there: no pause is needed before a command. Out of step, the late
+// answer to a command that failed, or the rest of a transfer that was stopped, may still be on
+// its way: false when the line does not fall quiet.
+bool DataloggerSelvio::DrainInput()
 {
-    m_link.Drain(m_synced ? 0 : DRAIN_PAUSE_MS);
+    if (!m_synced)
+        return m_link.DrainQuiet();
+    m_link.Drain(0);
+    return true;
 }
 
 char DataloggerSelvio::WakePrompt()
 {
-    if (m_port->Writev(&kCr, 1) != 1)
-        return 0;
-    return m_link.AwaitPrompt(kPromptOnly, ATTEMPT_MS);
+    return m_link.SendCrs(1) ? m_link.AwaitOwedPrompt(kPromptOnly, ATTEMPT_MS) : 0;
 }
 
-void DataloggerSelvio::SetUp(const std::string& line)
+bool DataloggerSelvio::SetUp(const std::string& line)
 {
     const int64_t sentAt = m_link.Now();
     std::string reply;
-    if (SendLine(line) && m_link.ReadText(&reply, kPromptOnly, kReplySkip, 1) == LINE_OK)
-        m_link.NoteAnswer(sentAt);
+    if (!SendLine(line) || m_link.ReadText(&reply, kPromptOnly, kReplySkip, 1) != LINE_OK)
+        return false;
+    m_link.NoteAnswer(sentAt);
+    return true;
 }
 
-// The prompts of the other CRs of the burst, and the answers to the set-up lines, may come as
-// late as the link answers: the line must stay quiet longer than that before a command goes out.
 char DataloggerSelvio::Synchronise()
 {
-    const char burst[] = {kCr, kCr, kCr};
-    const int64_t firstBurst = m_link.Now();
-    for (int i = 0; i < kSyncBursts && !m_abort; ++i) {
-        char c = 0;
-        if (m_port->Writev(burst, sizeof burst) != sizeof burst || m_link.ReadByte(&c, ATTEMPT_MS) != LINE_OK ||
-            c != kPrompt)
-            continue;
-        m_link.NoteAnswer(firstBurst);
-        m_link.Drain(m_link.QuietMs());
-        // Their results are not examined: a station may take them without an answer.
-        SetUp("ECHO OFF");
-        SetUp("VERBOSE OFF");
-        if (!m_link.Drain(m_link.QuietMs()))
-            return 0;
-        m_synced = true;
-        return kPrompt;
-    }
-    return 0;
+    if (m_link.FindPrompt(kPromptOnly, kSyncBursts) != kPrompt)
+        return 0;
+    m_link.Drain(0);
+    // Their results are not examined: a station may take them without an answer, which may
+    // then still come as late as the link answers.
+    const bool echoOff = SetUp("ECHO OFF");
+    const bool verboseOff = SetUp("VERBOSE OFF");
+    if (!(echoOff && verboseOff) && !m_link.DrainQuiet())
+        return 0;
+    m_synced = true;
+    return kPrompt;
 }
 
 bool DataloggerSelvio::SettleAtPrompt()
@@ -140,9 +136,9 @@ bool DataloggerSelvio::SettleAtPrompt()
 
 bool DataloggerSelvio::CheckPrompt(char expected)
 {
-    if (m_abort)
+    // No prompt is looked for in what a line that does not fall quiet brings.
+    if (m_abort || !DrainInput())
         return false;
-    DrainInput();
     char c = 0;
     if (m_synced && (c = WakePrompt()) != 0)
         return c == expected;
@@ -453,7 +449,7 @@ bool DataloggerSelvio::ExecuteCommand(const std::string& text, OutStreamInterfac
         return false;
     const bool copied = CopyTerminalReply(m_link, kPrompt, kTerminalTolerance, out);
     // A typed line may bring more than one prompt back, as late as the link answers.
-    if (!m_link.Drain(m_link.QuietMs()) || !copied)
+    if (!m_link.DrainQuiet() || !copied)
         m_synced = false;
     if (!SendLine("VERBOSE OFF"))
         return false;

@@ -63,7 +63,7 @@ public:
     // The line layer every command goes through.
     bool SendLine(const std::string& line);
     bool ReadReply(std::string* reply, bool trim, int retries);
-    void DrainInput();
+    bool DrainInput();
     char WakePrompt();
     char Synchronise();
     bool CheckPrompt(char expected);
@@ -80,8 +80,9 @@ private:
     // Reads on to the prompt that ends a transfer's answer; a line that does not come to it is
     // out of step until the next synchronisation.
     bool SettleAtPrompt();
-    // The answer to a set-up line, read through to its prompt; notes how long it took.
-    void SetUp(const std::string& line);
+    // The answer to a set-up line, read through to its prompt; notes how long it took. False
+    // when it did not come.
+    bool SetUp(const std::string& line);
 
     ComInterface* m_port;
     bool m_synced = false;

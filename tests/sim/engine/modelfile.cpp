@@ -60,8 +60,19 @@ bool ApplyFaultLine(const ModelLine& line, StationFaults* faults, bool* taken, s
     const std::string& k = line.key;
     if (k == "silent")
         return ArgCount(line, 0, error) && (faults->silent = true);
-    if (k == "latency")
-        return NumberArg(line, &n, error) && ((faults->latency = SimMs(n)), true);
+    if (k == "latency") {
+        // An optional second word names how the answers are late.
+        ModelLine ms = line;
+        const bool named = line.args.size() == 2;
+        if (named)
+            ms.args.pop_back();
+        if (named && line.args[1] != "network" && line.args[1] != "busy") {
+            *error = ModelError(line, "\"latency\" takes MS and, optionally, network or busy");
+            return false;
+        }
+        faults->busy = named && line.args[1] == "busy";
+        return NumberArg(ms, &n, error) && ((faults->latency = SimMs(n)), true);
+    }
     if (k == "babble")
         return NumberArg(line, &n, error) && ((faults->babble = static_cast<int>(n)), true);
     if (k == "noise")

@@ -44,11 +44,13 @@ void SimStation::Byte(char c)
             std::string raw;
             raw.swap(m_raw);
             m_rawWanted = 0;
+            BeginAnswer(false);
             m_protocol->OnRawBytes(*this, raw);
         }
         return;
     }
     if (c == kEsc) {
+        BeginAnswer(false);
         m_protocol->OnEscape(*this, m_faults.onEscape);
         return;
     }
@@ -57,19 +59,34 @@ void SimStation::Byte(char c)
     if (c != kCr) {
         m_pending += c;
         if (m_protocol->Echo())
-            Send(std::string(1, c));
+            Echo(std::string(1, c));
         return;
     }
     std::string line;
     line.swap(m_pending);
-    if (m_protocol->Echo() && !line.empty())
-        Send("\r\n");
+    if (m_protocol->Echo() && (!line.empty() || m_faults.busy))
+        Echo("\r\n");
     m_transcript.lines.push_back(line);
+    BeginAnswer(true);
     auto refused = m_faults.refusals.find(line);
     if (refused == m_faults.refusals.end())
         m_protocol->OnLine(*this, line);
     else if (refused->second)
         Send(m_protocol->Frame(*refused->second));
+}
+
+void SimStation::BeginAnswer(bool line)
+{
+    if (m_faults.busy)
+        m_answerAt = std::max(m_now, m_answerAt) + (line ? m_faults.latency : 0);
+    else
+        m_answerAt = m_now + m_faults.latency;
+}
+
+void SimStation::Echo(const std::string& bytes)
+{
+    if (!m_faults.silent)
+        m_line.Push(bytes, m_now + (m_faults.busy ? 0 : m_faults.latency));
 }
 
 int SimStation::Babble(char* buf, int len)
@@ -109,12 +126,13 @@ void SimStation::ResetLink()
     m_pending.clear();
     m_raw.clear();
     m_rawWanted = 0;
+    m_answerAt = 0;
 }
 
 void SimStation::Send(const std::string& bytes, SimTime delay)
 {
     if (!m_faults.silent)
-        m_line.Push(bytes, m_now + m_faults.latency + delay);
+        m_line.Push(bytes, m_answerAt + delay);
 }
 
 void SimStation::SendPrompt(const std::string& prompt)
@@ -142,7 +160,7 @@ int64_t SimStation::SendBulk(std::string bytes, bool* whole)
     }
     if (m_faults.silent)
         return 0;
-    return m_line.Push(bytes, m_now + m_faults.latency);
+    return m_line.Push(bytes, m_answerAt);
 }
 
 void SimStation::ExpectRaw(size_t count)

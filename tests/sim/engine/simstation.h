@@ -46,7 +46,8 @@ public:
 
     // For the protocol.
     SimTime Now() const { return m_now; }
-    // Bytes that start out `delay` after now (a station busy for a while).
+    // Bytes of the answer to what has just come, starting out `delay` after that answer would
+    // (a station busy for a while).
     void Send(const std::string& bytes, SimTime delay = 0);
     // The family's prompt after `noiseBeforePrompt` stray bytes.
     void SendPrompt(const std::string& prompt);
@@ -57,13 +58,19 @@ public:
     int64_t SendBulk(std::string bytes, bool* whole);
     // The bytes of a bulk stream that have left the station: those still on a slow link reach
     // the far end whatever the station does now.
-    size_t BulkLeft(int64_t id) const { return m_line.Arrived(id, m_now + m_faults.latency); }
+    size_t BulkLeft(int64_t id) const { return m_line.Arrived(id, m_now + (m_faults.busy ? 0 : m_faults.latency)); }
     void CutBulk(int64_t id, size_t keep) { m_line.Cut(id, keep); }
     // The next `count` bytes are data for OnRawBytes, not lines.
     void ExpectRaw(size_t count);
 
 private:
     void Byte(char c);
+    // Something that takes an answer has come: when its answer starts out. A busy station works
+    // on each line for a while; the data of a line (raw bytes, an ESC) it takes as it comes.
+    void BeginAnswer(bool line);
+    // What the station echoes of what it receives: a busy station sends it once it has sent
+    // what it had to send before.
+    void Echo(const std::string& bytes);
     int Babble(char* buf, int len);
 
     std::unique_ptr<StationProtocol> m_protocol;
@@ -71,6 +78,7 @@ private:
     LineOutput m_line;
     Transcript m_transcript;
     SimTime m_now = 0;
+    SimTime m_answerAt = 0; // when the answer to the last line, block or ESC starts out
     std::string m_pending; // the line being typed
     std::string m_raw;
     size_t m_rawWanted = 0;

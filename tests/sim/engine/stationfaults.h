@@ -20,6 +20,11 @@ struct StationFaults
 {
     bool silent = false;       // answers nothing at all
     SimTime latency = 0;       // every answer starts this late
+    // How the answers are late. A network (false) delays every byte alike. A busy station (true)
+    // works off one line after another, each answer starting `latency` after the last one
+    // started (or after its line came, when the station was idle); it echoes each line, the CR
+    // of an empty one too, as it takes it up.
+    bool busy = false;
     int noiseBeforePrompt = 0; // stray bytes before each prompt that answers an empty line
     // Above 0: from the moment it is set, the station sends this many stray bytes a second for
     // ever (never a prompt, a line end or an end mark) in place of any answer.

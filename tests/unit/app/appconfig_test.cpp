@@ -99,6 +99,23 @@ TEST_F(SettingsFile, GarbageIsSaidOnceAndKeptAsItStands)
     EXPECT_EQ(m_boxes.boxes, 0);
 }
 
+// A line longer than 64 KiB is no setting, and too long to hold: it is refused and said, the
+// settings around it are read, and the file, which could not keep it, is never written.
+TEST_F(SettingsFile, ALineLongerThan64KiBIsRefusedAndTheFileKept)
+{
+    const std::string text = "[MainFrame]\nwidth=640\nlarga=" + std::string(64 * 1024, 'x') + "\nheight=480\n";
+    Put(text);
+    const wxString notes = InstallConfig(m_path);
+    EXPECT_EQ(notes, L"Configuración " + m_path + L": 1 líneas de más de 64 KiB, ignoradas; no se guardarán los cambios.");
+    EXPECT_EQ(Width(), 640);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("MainFrame/height", -1), 480);
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("MainFrame/larga"));
+    wxConfigBase::Get()->Write("MainFrame/width", 800L);
+    RemoveConfig();
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(m_boxes.boxes, 0);
+}
+
 TEST_F(SettingsFile, AGoodFileIsNotRewrittenWithoutAChange)
 {
     Put("[MainFrame]\r\nwidth=640\r\n");

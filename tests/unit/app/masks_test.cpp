@@ -50,16 +50,6 @@ TEST(MaskLine, Cases)
     }
 }
 
-TEST(MaskLine, LineEnds)
-{
-    typedef std::vector<std::string> Lines;
-    EXPECT_EQ(SplitLines("a\r\nb\r\n"), (Lines{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\nb"), (Lines{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\rb\r"), (Lines{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\r\rb\n\nc"), (Lines{"a", "", "b", "", "c"}));
-    EXPECT_EQ(SplitLines(""), Lines{});
-}
-
 class MaskFiles : public ::testing::Test
 {
 protected:
@@ -152,6 +142,27 @@ TEST_F(MaskFiles, ANameTheConfigurationRefusesIsLeftOutQuietly)
     EXPECT_EQ(config.Read("Temp"), "Temperatura");
     EXPECT_EQ(config.GetNumberOfEntries(), 1u);
     EXPECT_EQ(MaskedName(&config, "!Temp"), "!Temp");
+}
+
+// A line longer than 64 KiB is refused, whatever it holds, and said once for its file; the
+// other lines and files are imported.
+TEST_F(MaskFiles, ALineLongerThan64KiBIsRefusedAndSaid)
+{
+    Put("a.tdr", ";T1;&" + std::string(64 * 1024, 'x') + ";\r\n;H1;&Humedad;\r\n;" + std::string(70000, 'k') + ";&V;\r\n");
+    Put("b.tdr", ";P1;&Presion;\n");
+    wxStringInputStream empty("");
+    wxFileConfig config(empty);
+    config.SetPath("Masks");
+    const wxString notes = ImportMasks(&config, m_folder);
+
+    EXPECT_EQ(notes, wxString::Format(L"Máscaras %s: 2 líneas de más de 64 KiB, ignoradas.",
+                                      wxFileName(m_folder, "a.tdr").GetFullPath()));
+    EXPECT_FALSE(config.HasEntry("T1"));
+    EXPECT_EQ(config.Read("H1"), "Humedad");
+    EXPECT_EQ(config.Read("P1"), "Presion");
+    EXPECT_EQ(config.GetNumberOfEntries(), 2u);
+    Put("a.tdr", ";T1;&Temperatura;\r\n");
+    EXPECT_EQ(ImportMasks(&config, m_folder), "");
 }
 
 TEST_F(MaskFiles, MissingFolderImportsNothing)
