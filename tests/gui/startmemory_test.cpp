@@ -18,15 +18,6 @@ namespace {
 const size_t kHugeLine = 100u * 1024 * 1024;
 const long kPeakLimitKiB = 200L * 1024;
 
-bool SanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 void Write(const wxString& path, const std::string& head, char fill, const std::string& tail)
 {
     std::ofstream out(path.fn_str(), std::ios::binary);
@@ -49,8 +40,6 @@ bool CatchesTermination(pid_t pid)
 
 TEST(StartMemory, HugeSettingsAndMaskLinesAreRefusedWithoutBeingHeld)
 {
-    if (SanitizedBuild())
-        GTEST_SKIP() << "a sanitizer's own memory would be measured";
     char pattern[] = "/tmp/tarvela-start-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const wxString folder = pattern;
