@@ -90,7 +90,7 @@ void DlgRecuperarPrograma::OnProgramRetrieved(wxDataloggerResponseEvent& event)
     // A program that came whole, also when a close came too late to stop it, is kept as any.
     if (!m_destino.empty())
         MoveTemporaryFile(kTempFile, m_destino, &m_copyError);
-    if (m_destino.empty())
+    else
         SaveTemporaryFile(this, kTempFile, "save_program", "program.bin",
                           "Archivo BIN (*.bin)|*.bin", &m_copyError);
     RequestClose(RESULT_OK);
