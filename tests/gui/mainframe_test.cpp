@@ -62,14 +62,14 @@ TEST_F(MainWindow, FamilyAndGeometryFromTheIniAndBack)
         {
             ConfigGroup group("MainFrame");
             group->Write("equipo", c.stored);
-            group->Write("width", 640L);
+            group->Write("width", 760L);
             group->Write("height", 480L);
             group->Write("posx", 10L);
             group->Write("posy", 20L);
         }
         Open();
         EXPECT_EQ(m_frame->m_equipo, c.family);
-        EXPECT_EQ(m_frame->GetSize(), wxSize(640, 480));
+        EXPECT_EQ(m_frame->GetSize(), wxSize(760, 480));
         Close();
         ConfigGroup group("MainFrame");
         EXPECT_EQ(group->ReadLong("equipo", -1), c.written);
@@ -120,7 +120,7 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
     struct Case
     {
         long x, y, width, height;
-    } cases[] = {{50, 50, 100000, 100000}, {5000, 4000, 640, 480}};
+    } cases[] = {{50, 50, 100000, 100000}, {5000, 4000, 760, 480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         {
