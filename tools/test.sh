@@ -30,6 +30,8 @@ run_tests() {
 echo "== normal build"
 configure_build build/release Release
 run_tests build/release
+echo "== window tests under a window manager (openbox)"
+TARVELA_TEST_WM=openbox run_tests build/release -L gui
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_build build/asan Debug -DTARVELA_SANITIZE=address
