@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -23,6 +24,8 @@ struct ConfigFile
     wxString path;
     // The text the configuration was read from, as it would write it back unchanged.
     std::string text;
+    // The lines of the file it did not read, which the file keeps where they are.
+    std::vector<std::string> unread;
     bool writable = false;
 };
 
@@ -101,9 +104,9 @@ wxString InstallConfig(const wxString& path)
     wxString problems;
     std::string bytes;
     const ReadResult read = ReadFile(path, &bytes);
-    int dropped = 0;
     g_file.path = path;
-    g_file.text = CleanIniText(bytes, &dropped);
+    g_file.text = CleanIniText(bytes, &g_file.unread);
+    const int dropped = static_cast<int>(g_file.unread.size());
     g_file.writable = read != READ_FAILED && CanWrite(path, read == READ_OK);
     if (read == READ_FAILED)
         problems = L"No se pudo leer la configuración " + path +
@@ -137,7 +140,7 @@ void RemoveConfig()
     delete config;
     if (!g_file.writable || text == g_file.text)
         return;
-    if (!WriteFile(g_file.path, text))
+    if (!WriteFile(g_file.path, RestoreIniText(text, g_file.unread)))
         std::fprintf(stderr, "%s\n",
                      (const char*)(L"No se pudo guardar la configuración en " + g_file.path).utf8_str());
 }

@@ -4,7 +4,6 @@
 #include "dtlgmanager/orvaneevents.h"
 #include "ids.h"
 
-#include <algorithm>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -47,15 +46,14 @@ void DlgCalibracion::OnChannelCalibration(wxOrvaneChannelCalibrationEvent& event
     if (!TakeAnswer())
         return;
     m_calibracion = event.m_calibration;
+    m_mostrada = m_calibracion;
     ShowCalibration();
 }
 
 void DlgCalibracion::ShowCalibration()
 {
-    const int last = std::min<int>(m_calibracion.m_numPoints, CALIBRATION_ROWS - 1);
-    if (last == 0)
-        return; // no calibration: the fields keep what they hold
-    for (int i = 0; i <= last; ++i) {
+    // Without calibration the fields keep what they hold.
+    for (int i = 0; i < ShownRowCount(m_calibracion); ++i) {
         m_x[i]->SetValue(CalibrationText(m_calibracion.m_x[i]));
         m_y[i]->SetValue(CalibrationText(m_calibracion.m_y[i]));
     }
@@ -76,9 +74,14 @@ void DlgCalibracion::OnAceptar(wxCommandEvent&)
     // One request at a time: the table waits until the read has been answered.
     if (m_processing || !m_btnAceptar->IsEnabled())
         return;
-    const CalibrationReading reading = ReadCalibrationRows(TypedRows(), m_calibracion);
+    const CalibrationReading reading = ReadCalibrationRows(TypedRows(), m_mostrada);
     if (!reading.error.empty()) {
         wxMessageBox(reading.error, GetTitle(), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The station already holds what the fields show.
+    if (!reading.changed) {
+        RequestClose(RESULT_OK);
         return;
     }
     // The station's calibration is wiped only when the user says so.
@@ -89,24 +92,45 @@ void DlgCalibracion::OnAceptar(wxCommandEvent&)
         return;
     m_btnAceptar->Disable();
     m_calibracion = reading.table;
-    if (m_manager->SetCalibration(m_nodo, m_canal, &m_calibracion))
-        BeginProcessing();
+    if (!m_manager->SetCalibration(m_nodo, m_canal, &m_calibracion)) {
+        WriteFailed(L"No se ha podido enviar la calibración al equipo.");
+        return;
+    }
+    m_escribiendo = true;
+    BeginProcessing();
+}
+
+void DlgCalibracion::WriteFailed(const wxString& why)
+{
+    m_btnAceptar->Enable();
+    const wxString retry = m_closePending ? wxString() : wxString(L"\nPuede volver a enviarla con \"Aceptar\".");
+    wxMessageBox(why + retry, GetTitle(), wxOK | wxICON_ERROR, this);
 }
 
 void DlgCalibracion::OnDataloggerDone(wxDataloggerResponseEvent&)
 {
+    m_escribiendo = false;
     if (TakeAnswer())
         RequestClose(RESULT_OK);
 }
 
 void DlgCalibracion::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    // A table the station did not take is said, also when the window was closed while it went
-    // (the button is off only once the table has gone).
-    if (m_processing && !m_btnAceptar->IsEnabled())
-        m_closeCode = RESULT_ERROR;
-    if (TakeAnswer())
-        RequestClose(RESULT_ERROR);
+    if (!m_processing)
+        return;
+    EndProcessing();
+    if (m_escribiendo) {
+        m_escribiendo = false;
+        // Said also when the window was left while the table went; it ends then.
+        WriteFailed(L"El equipo no ha guardado la calibración del canal.");
+        if (m_closePending)
+            Finish(RESULT_ERROR);
+        return;
+    }
+    if (FinishPendingClose())
+        return;
+    wxMessageBox(L"No se ha podido leer la calibración del canal.", GetTitle(), wxOK | wxICON_ERROR, this);
+    RequestClose(RESULT_ERROR);
 }
 
 void DlgCalibracion::OnCancelar(wxCommandEvent&)

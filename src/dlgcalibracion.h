@@ -10,8 +10,8 @@ class wxDataloggerResponseEvent;
 class wxOrvaneChannelCalibrationEvent;
 
 // Reads the calibration table of one physical channel, lets the user edit it and sends it back.
-// Ends with 0 when the station took the table, 1 on an error answer (also to a table sent before
-// the window was closed), 2 when left.
+// Says its own failures. Ends with 0 when the station took the table or nothing was changed, 1
+// when the read failed or a table sent before the window was left did not go, 2 when left.
 class DlgCalibracion : public DlgCalibracionGui, public DataloggerHandlerDialog
 {
 public:
@@ -34,6 +34,8 @@ private:
 
     void ShowCalibration();
     CalibrationRows TypedRows() const;
+    // A table that did not go: said here; "&Aceptar" sends it again.
+    void WriteFailed(const wxString& why);
 
     OrvaneManager* m_manager;
     wxEvtHandler* m_prevHandler;
@@ -42,6 +44,10 @@ private:
     // Read by the worker while the set runs: written only before a request and by the read's
     // answer.
     CalibrationData m_calibracion;
+    // The table the fields were filled from: what the user has not changed goes back as it came.
+    CalibrationData m_mostrada;
+    // The request outstanding is the set.
+    bool m_escribiendo = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -60,7 +60,7 @@ int DlgConfigCanales::RunChild(wxDialog* dialog, const wxString& failure)
 {
     const int result = dialog->ShowModal();
     dialog->Destroy();
-    if (result == RESULT_ERROR)
+    if (result == RESULT_ERROR && !failure.empty())
         Warn(failure, wxICON_ERROR);
     return result;
 }
@@ -70,14 +70,24 @@ void DlgConfigCanales::Warn(const wxString& text, long icon)
     wxMessageBox(text, GetTitle(), wxOK | icon, this);
 }
 
+// What was read is shown, also when it is not the whole network; the failure is said over it.
 void DlgConfigCanales::RefreshNetwork()
 {
     const int result = RunChild(new DlgRecuperaRedNodos(this, wxID_ANY, m_manager, m_red,
                                                         DlgRecuperaRedNodos::MODO_RECUPERAR_RED),
-                                L"No se ha podido recuperar la información de red del equipo.");
+                                wxEmptyString);
     m_redCompleta = result == RESULT_OK;
     m_panel->RebuildTree();
     m_panel->RefreshCanalLogicoList();
+    if (result != RESULT_ERROR)
+        return;
+    wxString text = L"No se ha podido recuperar la información de red del equipo.";
+    for (const boost::shared_ptr<Nodo>& nodo : m_red->m_nodos)
+        if (!nodo->IsComplete())
+            text += wxString::Format(L"\nNodo \"%s\" (ID: %d): canales anunciados %d, recibidos %d.",
+                                     nodo->m_nombre, nodo->m_id, nodo->m_numCanales,
+                                     static_cast<int>(nodo->m_canales.size()));
+    Warn(text, wxICON_ERROR);
 }
 
 void DlgConfigCanales::SearchSensors()
@@ -103,7 +113,8 @@ void DlgConfigCanales::OnBuscarSensores(wxCommandEvent&)
 }
 
 // Sending the wiring first takes every channel off in the station: never from a model that
-// does not hold the station's whole network and program.
+// does not hold the station's whole network and program, and only once the user knows which
+// connections of the station the model cannot give back.
 void DlgConfigCanales::OnProgramar(wxCommandEvent&)
 {
     if (!m_redCompleta) {
@@ -117,12 +128,36 @@ void DlgConfigCanales::OnProgramar(wxCommandEvent&)
              wxICON_WARNING);
         return;
     }
+    const std::vector<boost::shared_ptr<CanalFisico>> perdidas = m_red->GetConexionesPerdidas();
+    if (!perdidas.empty() &&
+        wxMessageBox(LostConnectionsQuestion(perdidas), GetTitle(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                     this) != wxYES)
+        return;
     const int result = RunChild(new DlgConectarCanalesOrvane(this, wxID_ANY, m_manager, m_red),
                                 L"Error al programar los canales: el equipo no ha recibido todas "
                                 L"las conexiones.");
     if (result == RESULT_CANCELLED)
         Warn(L"Programación de canales interrumpida: el equipo no ha recibido todas las conexiones.",
              wxICON_WARNING);
+}
+
+wxString DlgConfigCanales::LostConnectionsQuestion(const std::vector<boost::shared_ptr<CanalFisico>>& perdidas) const
+{
+    // A channel as the user finds it in the tree and the list.
+    auto describe = [](const CanalFisico& canal) {
+        const boost::shared_ptr<Nodo> nodo = canal.GetNodo();
+        return nodo ? canal.m_nombre + " (" + UbicacionCanal(*nodo, canal) + ")" : canal.m_nombre;
+    };
+    wxString text = L"Al programar, estos canales del equipo quedarán sin conectar:";
+    for (const boost::shared_ptr<CanalFisico>& canal : perdidas) {
+        const int index = canal->m_canalLogico;
+        text += "\n" + describe(*canal) + wxString::Format(L", conectado al canal lógico %d, ", index);
+        if (const boost::shared_ptr<CanalFisico> holder = m_red->GetConexion(index))
+            text += L"que pasa a " + describe(*holder);
+        else
+            text += L"que el programa no tiene";
+    }
+    return text + L"\n\n¿Desea programar los canales?";
 }
 
 void DlgConfigCanales::OnTreeItemRightClick(wxTreeEvent& event)
@@ -134,8 +169,8 @@ void DlgConfigCanales::OnTreeItemRightClick(wxTreeEvent& event)
     const boost::shared_ptr<Nodo> nodo = canal ? canal->GetNodo() : boost::shared_ptr<Nodo>();
     if (!nodo)
         return;
-    RunChild(new DlgCalibracion(this, m_manager, nodo->m_direccion, canal->m_numero),
-             L"No se ha podido completar la calibración del canal.");
+    // The calibration says its own failures.
+    RunChild(new DlgCalibracion(this, m_manager, nodo->m_direccion, canal->m_numero), wxEmptyString);
 }
 
 void DlgConfigCanales::OnSalir(wxCommandEvent&)

@@ -5,8 +5,10 @@
 #include "wholewindow.h"
 
 #include <boost/shared_ptr.hpp>
+#include <vector>
 #include <wx/dialog.h>
 
+class CanalFisico;
 class DatosRed;
 class OrvaneManager;
 class PanelConfigCanales;
@@ -36,8 +38,10 @@ private:
 
     void RefreshNetwork();
     void SearchSensors();
-    // Runs a dialog of this one modally, destroys it and says when it failed; its result.
+    // Runs a dialog of this one modally, destroys it and says failure when it failed (nothing
+    // when failure is empty); its result.
     int RunChild(wxDialog* dialog, const wxString& failure);
+    wxString LostConnectionsQuestion(const std::vector<boost::shared_ptr<CanalFisico>>& perdidas) const;
     void Warn(const wxString& text, long icon);
 
     PanelConfigCanales* m_panel;

@@ -10,23 +10,27 @@
 
 namespace {
 
-// The keys of each row's flag and text, and the filter of its browse button.
+// The keys of each row's flag and text, and the filter and style of its browse button.
 struct RowKeys
 {
     const char* flag;
     const char* text;
     const char* filter;
+    long style;
 };
+
+// The file of these rows is written over by every transfer: choosing one that exists is asked.
+const long kWritten = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
 
 const char kDataFilter[] = "Archivo DAT (*.dat)|*.dat|Archivo de Texto (*.txt)|*.txt";
 const char kProgramFilter[] = "Archivo BIN (*.bin)|*.bin";
 
 const RowKeys kKeys[DlgConfiguracionGui::ROW_COUNT] = {
-    {"def_retrieve", "retrieve_file", kDataFilter},
-    {"def_savep", "savep_file", kProgramFilter},
-    {"def_loadp", "loadp_file", kProgramFilter},
-    {"def_dump", "dump_file", kDataFilter},
-    {"def_tlf", "tlf", nullptr},
+    {"def_retrieve", "retrieve_file", kDataFilter, kWritten},
+    {"def_savep", "savep_file", kProgramFilter, kWritten},
+    {"def_loadp", "loadp_file", kProgramFilter, wxFD_SAVE},
+    {"def_dump", "dump_file", kDataFilter, kWritten},
+    {"def_tlf", "tlf", nullptr, 0},
 };
 
 // The texts are stored in this order, after the flags.
@@ -40,7 +44,7 @@ const char kGroup[] = "console_settings";
 
 } // namespace
 
-wxString SelectFile(wxWindow* parent, const wxString& current, const wxString& filter)
+wxString SelectFile(wxWindow* parent, const wxString& current, const wxString& filter, long style)
 {
     wxString folder, name;
     if (!current.empty()) {
@@ -48,7 +52,7 @@ wxString SelectFile(wxWindow* parent, const wxString& current, const wxString& f
         folder = file.GetPath(wxPATH_GET_VOLUME);
         name = file.GetFullName();
     }
-    wxFileDialog dialog(parent, "Selecciona un fichero", folder, name, filter, wxFD_SAVE,
+    wxFileDialog dialog(parent, "Selecciona un fichero", folder, name, filter, style,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return current;
@@ -122,6 +126,7 @@ void DlgConfiguracion::OnBrowse(wxCommandEvent& event)
     for (int i = 0; i < ROW_COUNT; ++i) {
         OpcionRow& row = m_rows[i];
         if (row.m_browse && row.m_browse->GetId() == event.GetId())
-            row.m_text->ChangeValue(SelectFile(this, row.m_text->GetValue(), kKeys[i].filter));
+            row.m_text->ChangeValue(
+                SelectFile(this, row.m_text->GetValue(), kKeys[i].filter, kKeys[i].style));
     }
 }

@@ -5,9 +5,9 @@
 
 class MainFrame;
 
-// A file dialog to pick a file, starting at current (its folder and name). The chosen path, or
-// current when the user cancels.
-wxString SelectFile(wxWindow* parent, const wxString& current, const wxString& filter);
+// A save-style file dialog (style: the file dialog's) to pick a file, starting at current (its
+// folder and name). The chosen path, or current when the user cancels.
+wxString SelectFile(wxWindow* parent, const wxString& current, const wxString& filter, long style);
 
 // The options dialog: edits the group "console_settings". "&Aceptar" stores every key at once;
 // "&Cancelar" and the close box store nothing.

@@ -90,10 +90,10 @@ void DlgCursorDatosNuevos::OnDataloggerDone(wxDataloggerResponseEvent&)
         RequestClose(RESULT_OK);
 }
 
+// Also after the close box: a move that failed is reported.
 void DlgCursorDatosNuevos::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    if (TakeAnswer())
-        RequestClose(RESULT_ERROR);
+    EndWithFailure();
 }
 
 void DlgCursorDatosNuevos::OnCancelar(wxCommandEvent&)

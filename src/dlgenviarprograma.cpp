@@ -1,6 +1,7 @@
 #include "dlgenviarprograma.h"
 
 #include "animationpanel.h"
+#include "dataloggerinterface.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "filestreams.h"
 #include "pagina_envio.xpm"
@@ -18,7 +19,7 @@ DlgEnviarPrograma::DlgEnviarPrograma(wxWindow* parent, wxWindowID id, Datalogger
                                      const wxString& file, const wxPoint& pos, const wxSize& size)
     : DlgProgramaGui(parent, id, "Enviando Programa...", pos, size, wxDEFAULT_DIALOG_STYLE),
       m_prevHandler(manager->GetHandler()), m_manager(manager), m_stream(true), m_fichero(file),
-      m_progreso(nullptr)
+      m_progreso(nullptr), m_estado(UPLOAD_NO_ANSWER)
 {
     m_manager->SetHandler(this);
     m_animacion = AddAnimation(pagina_envio_xpm, ANIMATION_SCROLL_RIGHT, "Bytes enviados:");
@@ -59,15 +60,19 @@ void DlgEnviarPrograma::OnClose(wxCloseEvent&)
 
 void DlgEnviarPrograma::OnProgramSent(wxDataloggerResponseEvent&)
 {
+    if (!m_processing)
+        return;
+    m_estado = UPLOAD_ACCEPTED;
     if (TakeAnswer())
         RequestClose(RESULT_OK);
 }
 
-// A failure ends the dialog as a failure also after a close, so that it is reported.
-void DlgEnviarPrograma::OnDataloggerError(wxDataloggerResponseEvent&)
+void DlgEnviarPrograma::OnDataloggerError(wxDataloggerResponseEvent& event)
 {
     if (!m_processing)
         return;
-    EndProcessing();
-    RequestClose(RESULT_ERROR);
+    // A refusal comes with the station's code.
+    if (event.GetCount() > 0)
+        m_estado = event.GetInt(0);
+    EndWithFailure();
 }

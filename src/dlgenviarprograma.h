@@ -19,6 +19,10 @@ public:
     DlgEnviarPrograma(wxWindow* parent, wxWindowID id, DataloggerManager* manager,
                       const wxString& file, const wxPoint& pos, const wxSize& size);
 
+    // How the send ended: UPLOAD_ACCEPTED, the station's refusal code (1 to 4) or
+    // UPLOAD_NO_ANSWER (also when nothing was sent).
+    int GetEstado() const { return m_estado; }
+
     // Counts what the file source gives.
     class ActualizadorDeProgreso : public InStreamObserver, public ByteCounter
     {
@@ -44,6 +48,7 @@ private:
     wxAnimationPanel* m_animacion;
     wxString m_fichero;
     ActualizadorDeProgreso* m_progreso;
+    int m_estado;
 
     wxDECLARE_EVENT_TABLE();
 };

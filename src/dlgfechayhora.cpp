@@ -1,5 +1,6 @@
 #include "dlgfechayhora.h"
 
+#include "datepicker.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
@@ -7,7 +8,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
@@ -69,7 +69,7 @@ void DlgFechaYHora::OnEndProcessing()
 void DlgFechaYHora::UpdateClocks()
 {
     const wxDateTime now = m_frame->PcNow();
-    m_fechaActual->SetValue(now);
+    m_fechaActual->SetDate(now);
     m_horaActual->ChangeValue(now.Format("%H:%M:%S"));
 
     // Nothing to run on before the first reading.
@@ -78,7 +78,7 @@ void DlgFechaYHora::UpdateClocks()
     m_fechaHoraEquipo += wxTimeSpan::Second();
     if (!m_activarRefresco->IsChecked())
         return;
-    m_fechaEquipo->SetValue(PickerDate(DateTimeToWallClock(m_fechaHoraEquipo)));
+    m_fechaEquipo->SetDate(PickerDate(DateTimeToWallClock(m_fechaHoraEquipo)));
     // A time being typed is not overwritten.
     if (FindFocus() != m_horaEquipo)
         m_horaEquipo->ChangeValue(m_fechaHoraEquipo.Format("%H:%M:%S", wxDateTime::UTC));
@@ -134,7 +134,7 @@ void DlgFechaYHora::OnSincronizar(wxCommandEvent&)
 void DlgFechaYHora::OnAceptar(wxCommandEvent&)
 {
     int hour = 0, minute = 0, second = 0;
-    const wxDateTime date = m_fechaEquipo->GetValue();
+    const wxDateTime date = m_fechaEquipo->GetDate();
     if (!ParseTimeOfDay(m_horaEquipo->GetValue(), &hour, &minute, &second) || !date.IsValid()) {
         wxMessageBox("Hora no valida", "Error", wxOK | wxICON_ERROR, nullptr);
         return;
@@ -147,10 +147,10 @@ void DlgFechaYHora::OnAceptar(wxCommandEvent&)
     SendDateTime(WallClockToDateTime(c), true);
 }
 
+// Also after "&Cancelar": a set that failed is reported.
 void DlgFechaYHora::OnDataloggerError(wxDataloggerResponseEvent&)
 {
-    if (TakeAnswer())
-        RequestClose(RESULT_ERROR);
+    EndWithFailure();
 }
 
 void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)

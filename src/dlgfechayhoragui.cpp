@@ -1,11 +1,11 @@
 #include "dlgfechayhoragui.h"
 
+#include "datepicker.h"
 #include "dialoglayout.h"
 #include "ids.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -13,15 +13,14 @@
 namespace {
 
 // "Fecha:" and "Hora:" with their controls, in a box of the given title.
-wxStaticBoxSizer* ClockBox(wxWindow* parent, const wxString& title, wxDatePickerCtrl** date,
+wxStaticBoxSizer* ClockBox(wxWindow* parent, const wxString& title, DatePicker** date,
                            wxTextCtrl** time)
 {
     wxStaticBoxSizer* box = new wxStaticBoxSizer(wxVERTICAL, parent, title);
     wxWindow* inside = box->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 0, 0);
     grid->AddGrowableCol(1);
-    *date = new wxDatePickerCtrl(inside, wxID_ANY, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                 wxDP_DROPDOWN);
+    *date = new DatePicker(inside, wxID_ANY);
     *time = new wxTextCtrl(inside, wxID_ANY, wxEmptyString);
     AddLabelled(grid, inside, "Fecha:", *date);
     AddLabelled(grid, inside, "Hora:", *time);

@@ -6,8 +6,8 @@
 #include <wx/dialog.h>
 
 class wxButton;
+class DatePicker;
 class wxCheckBox;
-class wxDatePickerCtrl;
 class wxTextCtrl;
 
 // Layout of the clock dialog: the PC clock beside the station clock.
@@ -18,9 +18,9 @@ public:
                      const wxSize& size, long style);
 
 protected:
-    wxDatePickerCtrl* m_fechaActual;
+    DatePicker* m_fechaActual;
     wxTextCtrl* m_horaActual;
-    wxDatePickerCtrl* m_fechaEquipo;
+    DatePicker* m_fechaEquipo;
     wxTextCtrl* m_horaEquipo;
     wxCheckBox* m_activarRefresco;
     wxButton* m_sincronizar;

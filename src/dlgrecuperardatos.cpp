@@ -13,6 +13,18 @@
 namespace {
 
 const char kTempFile[] = "data.temp";
+
+// Moves the records of the temporary file, saved nowhere else, where no later retrieval empties
+// them. Returns what the message log is to say of it, empty when there was nothing to keep;
+// failed: they could not be moved and stay in the temporary file.
+wxString SetAsideRecords(bool* failed)
+{
+    wxString error;
+    const wxString kept = SetAsideTemporaryFile(kTempFile, "dat", &error);
+    *failed = !error.empty();
+    return kept.empty() ? error : "Registros no guardados: se conservan en " + kept;
+}
+
 const char kErrorMark[] = "Error";
 const int kErrorMarkLength = sizeof kErrorMark - 1;
 
@@ -43,7 +55,15 @@ DlgRecuperarDatos::DlgRecuperarDatos(MainFrame* parent, wxWindowID id, Datalogge
     SetClientSize(wxSize(600, 400));
     if (!m_file) {
         m_file = m_tempFile = new TransferFile(kTempFile);
-        m_tempFile->Open();
+        // Records an earlier run left there unsaved (it was stopped, say) are never emptied.
+        const wxString note = SetAsideRecords(&m_tempOcupado);
+        if (m_tempOcupado) {
+            m_aviso = note;
+        } else {
+            if (!note.empty())
+                parent->Log(note, true);
+            m_tempFile->Open();
+        }
     }
     m_stream.Add(m_file);
     // The counter goes before the text view, whose ring drops what does not fit: the count must
@@ -69,10 +89,23 @@ wxString DlgRecuperarDatos::GetFileError() const
     return m_file->Failed() ? m_file->Error() : wxString();
 }
 
+void DlgRecuperarDatos::AddAviso(const wxString& text)
+{
+    if (!text.empty())
+        m_aviso += (m_aviso.empty() ? "" : "\n") + text;
+}
+
 void DlgRecuperarDatos::Finish(int code)
 {
     m_refresco.Stop();
     m_progreso->Show();
+    // Whatever came and was not saved (a cancelled save, a failed copy, an aborted or failed
+    // transfer) goes where the next retrieval cannot empty it.
+    if (m_tempFile && !m_guardado && !m_tempOcupado) {
+        m_tempFile->Close();
+        bool failed;
+        AddAviso(SetAsideRecords(&failed));
+    }
     m_manager->SetHandler(m_prevHandler);
     EndModalRun(this, code);
 }
@@ -83,7 +116,7 @@ void DlgRecuperarDatos::OnShow(wxShowEvent& event)
         return;
     bool accepted = false;
     // A temporary file that cannot be written would take the records nowhere.
-    if (!m_file->Failed()) {
+    if (!m_file->Failed() && !m_tempOcupado) {
         if (!m_dump) {
             accepted = m_manager->RetrieveData(&m_stream, !m_newOnly, nullptr);
         } else if (OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager)) {
@@ -114,9 +147,13 @@ void DlgRecuperarDatos::OnDataRetrieved(wxDataloggerResponseEvent&)
 {
     if (!m_processing || EndTransfer())
         return;
-    if (m_tempFile)
-        SaveTemporaryFile(this, kTempFile, "retrieve_data", "file.dat",
-                          "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt");
+    if (m_tempFile) {
+        wxString error;
+        m_guardado = SaveTemporaryFile(this, kTempFile, "retrieve_data", "file.dat",
+                                       "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt",
+                                       &error);
+        AddAviso(error);
+    }
 }
 
 void DlgRecuperarDatos::OnDataloggerError(wxDataloggerResponseEvent&)
@@ -181,10 +218,10 @@ DlgRecuperarDatos::ActualizadorDeProgreso::ActualizadorDeProgreso(wxStaticText* 
 int DlgRecuperarDatos::ActualizadorDeProgreso::Write(const void* data, int size)
 {
     const char* p = static_cast<const char*>(data);
-    long lines = 0, errors = 0;
+    long records = 0, errors = 0;
     for (int i = 0; i < size;) {
         if (m_marca < 0) {
-            // The rest of the line cannot hold a mark: on to its end.
+            // The rest of the line changes no count: on to its end.
             const void* end = std::memchr(p + i, '\n', static_cast<size_t>(size - i));
             if (!end)
                 break;
@@ -192,17 +229,21 @@ int DlgRecuperarDatos::ActualizadorDeProgreso::Write(const void* data, int size)
         }
         const char c = p[i++];
         if (c == '\n') {
-            ++lines;
+            m_cabecera = false;
             m_marca = 0;
-        } else {
+        } else if (m_cabecera) {
+            m_marca = -1;
+        } else if (c != '\r') {
             m_marca = c == kErrorMark[m_marca] ? m_marca + 1 : -1;
             if (m_marca == kErrorMarkLength) {
                 ++errors;
                 m_marca = -1;
+            } else if (m_marca < 0) {
+                ++records;
             }
         }
     }
-    m_lineas += lines;
+    m_lineas += records;
     m_erroresVistos += errors;
     return size;
 }

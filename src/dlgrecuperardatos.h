@@ -31,10 +31,14 @@ public:
     long GetErrores() const;
     // What went wrong with the file; empty when nothing did.
     wxString GetFileError() const;
+    // Where the records that were not saved are kept, and why they were not; empty when
+    // nothing was left unsaved.
+    wxString GetAviso() const { return m_aviso; }
 
-    // Counts the line feeds of the received text and the lines the decoders mark as errors
-    // (they start with "Error"). It counts on the worker thread; Show puts the counts on their
-    // labels on the GUI thread.
+    // Counts the records of the received text: its lines but the first (the header, or the size
+    // line of a memory dump), the empty ones and those the decoders mark as errors (they start
+    // with "Error"), which it counts apart. It counts on the worker thread; Show puts the counts
+    // on their labels on the GUI thread.
     class ActualizadorDeProgreso : public OutStreamInterface
     {
     public:
@@ -47,9 +51,12 @@ public:
     private:
         wxStaticText* m_registros;
         wxStaticText* m_errores;
+        // Record lines.
         std::atomic<long> m_lineas{0};
         std::atomic<long> m_erroresVistos{0};
-        // Bytes of "Error" matched at the start of the current line; -1 once it cannot match.
+        // The first line has not ended yet.
+        bool m_cabecera = true;
+        // Bytes of "Error" matched at the start of the current line; -1 once the line is settled.
         int m_marca = 0;
     };
 
@@ -68,6 +75,7 @@ private:
     void Salir();
     // First step of either answer; true when the dialog has ended with it.
     bool EndTransfer();
+    void AddAviso(const wxString& text);
 
     DataloggerManager* m_manager;
     wxEvtHandler* m_prevHandler;
@@ -80,6 +88,11 @@ private:
     ActualizadorDeProgreso* m_progreso;
     wxTimer m_refresco;
     bool m_fileAborted;
+    // The records of the temporary file are in the file the user chose.
+    bool m_guardado = false;
+    // The temporary file holds records that could not be moved aside: it takes no new ones.
+    bool m_tempOcupado = false;
+    wxString m_aviso;
 
     wxDECLARE_EVENT_TABLE();
 };

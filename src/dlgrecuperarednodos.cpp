@@ -139,8 +139,9 @@ void DlgRecuperaRedNodos::OnDataloggerDone(wxDataloggerResponseEvent&)
         RequestClose(m_cargador->HasPartialRecord() ? RESULT_ERROR : RESULT_OK);
         return;
     }
-    // A network cut short must not pass for the whole of it.
-    if (m_constructor->m_damaged) {
+    // A network cut short, or a node with more or fewer channels than it announced, must not
+    // pass for the whole of it.
+    if (m_constructor->m_damaged || !m_red->AllNodesComplete()) {
         RequestClose(RESULT_ERROR);
         return;
     }

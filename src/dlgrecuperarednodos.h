@@ -17,7 +17,8 @@ class wxDataloggerResponseEvent;
 
 // Runs one sensor-network operation while an animation plays: mode 0 makes the station's bus
 // controller search its bus; mode 1 reads the network into the model, then the program's sensor
-// descriptors. Ends with 0 done, 1 on a refusal, an error or a damaged network, 2 when closed.
+// descriptors. Ends with 0 done, 1 on a refusal, an error or a network that is not whole (a
+// damaged stream, a node with more or fewer channels than it announced), 2 when closed.
 class DlgRecuperaRedNodos : public DlgRecuperaRedNodosGui, public DataloggerHandlerDialog
 {
 public:

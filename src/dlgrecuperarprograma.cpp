@@ -1,6 +1,7 @@
 #include "dlgrecuperarprograma.h"
 
 #include "animationpanel.h"
+#include "dataloggerinterface.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "pagina_recepcion.xpm"
 #include "savetemporary.h"
@@ -28,7 +29,7 @@ DlgRecuperarPrograma::DlgRecuperarPrograma(wxWindow* parent, wxWindowID id,
 {
     m_manager->SetHandler(this);
     m_animacion = AddAnimation(pagina_recepcion_xpm, ANIMATION_SCROLL_LEFT, "Bytes recibidos:");
-    m_tempFile->Open();
+    // Made by the first byte: a station without a program leaves no file.
     m_stream.Add(m_tempFile);
     m_progreso = new ActualizadorDeProgreso(m_gauge, m_bytes);
     // No program length is known beforehand: the gauge stays empty, the label counts.
@@ -39,7 +40,7 @@ DlgRecuperarPrograma::DlgRecuperarPrograma(wxWindow* parent, wxWindowID id,
 
 wxString DlgRecuperarPrograma::GetFileError() const
 {
-    return m_tempFile->Failed() ? m_tempFile->Error() : wxString();
+    return m_tempFile->Failed() ? m_tempFile->Error() : m_copyError;
 }
 
 void DlgRecuperarPrograma::Finish(int code)
@@ -65,22 +66,29 @@ void DlgRecuperarPrograma::OnClose(wxCloseEvent&)
     RequestClose(RESULT_CANCELLED);
 }
 
-void DlgRecuperarPrograma::OnProgramRetrieved(wxDataloggerResponseEvent&)
+void DlgRecuperarPrograma::OnProgramRetrieved(wxDataloggerResponseEvent& event)
 {
     if (!m_processing)
         return;
     EndProcessing();
+    // Nothing to keep: neither the target nor "savep.temp" is made or emptied.
+    m_sinPrograma = event.GetInt(0) == DOWNLOAD_NO_PROGRAM;
+    if (m_sinPrograma) {
+        if (!FinishPendingClose())
+            RequestClose(RESULT_OK);
+        return;
+    }
     if (!m_tempFile->Close()) {
         RequestClose(RESULT_ERROR);
         return;
     }
     if (!m_destino.empty())
-        MoveTemporaryFile(kTempFile, m_destino);
+        MoveTemporaryFile(kTempFile, m_destino, &m_copyError);
     if (FinishPendingClose())
         return;
     if (m_destino.empty())
         SaveTemporaryFile(this, kTempFile, "save_program", "program.bin",
-                          "Archivo BIN (*.bin)|*.bin");
+                          "Archivo BIN (*.bin)|*.bin", &m_copyError);
     RequestClose(RESULT_OK);
 }
 

@@ -23,8 +23,10 @@ public:
     DlgRecuperarPrograma(wxWindow* parent, wxWindowID id, DataloggerManager* manager,
                          const wxString& target, const wxPoint& pos, const wxSize& size);
 
-    // What went wrong with "savep.temp"; empty when nothing did.
+    // What went wrong with "savep.temp" or with its copy; empty when nothing did.
     wxString GetFileError() const;
+    // The station answered that it holds no program: no file was made or touched.
+    bool SinPrograma() const { return m_sinPrograma; }
 
     class ActualizadorDeProgreso : public OutStreamInterface, public ByteCounter
     {
@@ -52,7 +54,9 @@ private:
     wxAnimationPanel* m_animacion;
     TransferFile* m_tempFile;
     wxString m_destino;
+    wxString m_copyError;
     ActualizadorDeProgreso* m_progreso;
+    bool m_sinPrograma = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -33,12 +33,30 @@ SocketSettings DlgSocketPortSettings::GetSettings()
     return settings;
 }
 
+namespace {
+
+// Blanks (also the no-break space) and control characters: no host name or address has them.
+bool HasBlanksOrControls(const wxString& host)
+{
+    for (wxUniChar c : host) {
+        const wxUint32 code = c.GetValue();
+        if (code <= ' ' || code == 0x7F || (code >= 0x80 && code <= 0xA0))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool DlgSocketPortSettings::Store()
 {
     const SocketSettings settings = GetSettings();
+    const wxString host = m_textDireccion->GetValue();
     wxString problem;
-    if (wxString(m_textDireccion->GetValue()).Trim(true).Trim(false).empty())
+    if (wxString(host).Trim(true).Trim(false).empty())
         problem = L"Falta la dirección IP.";
+    else if (HasBlanksOrControls(host))
+        problem = L"La dirección IP no puede llevar espacios ni caracteres de control.";
     else if (settings.m_port == 0)
         problem = L"El puerto TCP debe ser un número entre 1 y 65535.";
     if (!problem.empty()) {

@@ -74,6 +74,16 @@ protected:
         return !FinishPendingClose();
     }
 
+    // The handler of an error answer to the dialog's request: the dialog ends as a failure, also
+    // when a close was waiting for the answer, so that the failure is reported.
+    void EndWithFailure()
+    {
+        if (!m_processing)
+            return;
+        EndProcessing();
+        RequestClose(RESULT_ERROR);
+    }
+
     // Ends the modal run of dialog with code once its own loop is the one running: not before
     // that loop has started (a first request refused in the show handler) and not while
     // another modal window opened on top of it still runs its loop. Ending it at such a moment

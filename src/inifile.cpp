@@ -1,10 +1,14 @@
 #include "inifile.h"
 
+#include <cctype>
 #include <set>
 #include <utility>
-#include <vector>
 
 namespace {
+
+// The comment that stands in for a line the configuration would not read; its number follows.
+const char kStandIn[] = ";\x01";
+const size_t kStandInLength = sizeof kStandIn - 1;
 
 bool IsBlank(char c)
 {
@@ -17,6 +21,38 @@ size_t SkipName(const std::string& s, size_t at, const char* ends)
     while (at < s.size() && std::string(ends).find(s[at]) == std::string::npos)
         at += s[at] == '\\' ? 2 : 1;
     return at;
+}
+
+// The number of a stand-in comment below count; -1 for any other line.
+long StandInNumber(const std::string& line, size_t count)
+{
+    if (line.compare(0, kStandInLength, kStandIn) != 0 || line.size() == kStandInLength ||
+        line.size() > kStandInLength + 9)
+        return -1;
+    size_t number = 0;
+    for (size_t i = kStandInLength; i < line.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(line[i])))
+            return -1;
+        number = number * 10 + static_cast<size_t>(line[i] - '0');
+    }
+    return number < count ? static_cast<long>(number) : -1;
+}
+
+// The lines of a text, without their ends ("\n" or "\r\n").
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        if (!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+        start = end + 1;
+    }
+    return lines;
 }
 
 enum LineKind
@@ -33,6 +69,9 @@ LineKind Classify(const std::string& line, std::string* name)
     size_t at = 0;
     while (at < line.size() && IsBlank(line[at]))
         ++at;
+    // A comment that looks like a stand-in must not be taken for one when the text is written.
+    if (line.compare(at, kStandInLength, kStandIn) == 0)
+        return LINE_BAD;
     if (at == line.size() || line[at] == ';' || line[at] == '#')
         return LINE_KEEP;
     if (line[at] == '[') {
@@ -61,7 +100,7 @@ LineKind Classify(const std::string& line, std::string* name)
 
 } // namespace
 
-std::string CleanIniText(const std::string& text, int* dropped)
+std::string CleanIniText(const std::string& text, std::vector<std::string>* dropped)
 {
     struct Line
     {
@@ -71,15 +110,7 @@ std::string CleanIniText(const std::string& text, int* dropped)
     };
     std::vector<Line> lines;
     std::string group;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        start = end + 1;
+    for (const std::string& line : SplitLines(text)) {
         std::string name;
         const LineKind kind = Classify(line, &name);
         if (kind == LINE_GROUP)
@@ -87,18 +118,32 @@ std::string CleanIniText(const std::string& text, int* dropped)
         lines.push_back({line, kind, {group, kind == LINE_ENTRY ? name : std::string()}});
     }
 
-    *dropped = 0;
     std::set<std::pair<std::string, std::string>> later;
-    std::vector<const Line*> kept;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const bool repeated = it->kind == LINE_ENTRY && !later.insert(it->entry).second;
-        if (it->kind == LINE_BAD || repeated || it->text.find('\0') != std::string::npos)
-            ++*dropped;
-        else
-            kept.push_back(&*it);
+    std::vector<bool> unread(lines.size());
+    for (size_t i = lines.size(); i-- > 0;) {
+        const Line& line = lines[i];
+        const bool repeated = line.kind == LINE_ENTRY && !later.insert(line.entry).second;
+        unread[i] = line.kind == LINE_BAD || repeated || line.text.find('\0') != std::string::npos;
     }
+    dropped->clear();
     std::string clean;
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-        clean += (*it)->text + "\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (unread[i]) {
+            clean += kStandIn + std::to_string(dropped->size()) + "\n";
+            dropped->push_back(lines[i].text);
+        } else {
+            clean += lines[i].text + "\n";
+        }
+    }
     return clean;
+}
+
+std::string RestoreIniText(const std::string& text, const std::vector<std::string>& dropped)
+{
+    std::string restored;
+    for (const std::string& line : SplitLines(text)) {
+        const long number = StandInNumber(line, dropped.size());
+        restored += (number < 0 ? line : dropped[static_cast<size_t>(number)]) + "\n";
+    }
+    return restored;
 }

@@ -5,6 +5,7 @@
 #include "configgroup.h"
 #include "dlgabout.h"
 #include "dlgconfiguracion.h"
+#include "dlgpregunta.h"
 #include "dropdowntool.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "filestreams.h"
@@ -13,6 +14,7 @@
 #include "logport.h"
 #include "logportview.h"
 #include "modalwindows.h"
+#include "newestlines.h"
 
 #include "borrar_datos.xpm"
 #include "conectar.xpm"
@@ -69,7 +71,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, MainFrameGui)
     EVT_DATALOGGER_ERROR(wxID_ANY, MainFrame::OnDataloggerError)
     EVT_DATALOGGER_DONE(wxID_ANY, MainFrame::OnDataloggerDone)
     EVT_DATALOGGER_IDLE(wxID_ANY, MainFrame::OnDataloggerIdle)
-    EVT_DATALOGGER_COMMAND_EXECUTED(wxID_ANY, MainFrame::OnCommandExecuted)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
@@ -77,7 +78,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       m_manager(nullptr), m_equipo(EQUIPO_ORVANE), m_logView(nullptr), m_state(0),
       m_terminalStream(true), m_terminalFile(nullptr), m_historyIndex(0),
-      m_endTimer([this] { OnEndTimer(); }), m_closing(false), m_closeAsked(false)
+      m_endTimer([this] { OnEndTimer(); }), m_placement(this), m_closing(false), m_closeAsked(false)
 {
     SetIcon(wxIcon(tarvela_xpm));
     ModalWindows::Get(); // before the first dialog opens
@@ -95,6 +96,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
     SetConnectionState(STATE_DISCONNECTED);
     OpenTerminal();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnKeyDown, this);
 }
 
 MainFrame::~MainFrame()
@@ -118,8 +120,7 @@ void MainFrame::Log(const wxString& text, bool error)
     wxTextAttr style = m_textMensajes->GetDefaultStyle();
     style.SetTextColour(error ? wxColour(255, 0, 0) : wxColour(0, 0, 255));
     m_textMensajes->SetDefaultStyle(style);
-    m_textMensajes->AppendText(text);
-    m_textMensajes->AppendText("\n");
+    AppendNewestLines(m_textMensajes, text + "\n");
 }
 
 wxString MainFrame::GetDefaultFile(int which)
@@ -216,6 +217,7 @@ void MainFrame::UpdateEquipo()
 
 void MainFrame::StopConnection()
 {
+    ForgetTerminalRequests();
     if (m_manager) {
         m_manager->Shutdown();
         if (!m_manager->FinishDisconnect(std::chrono::milliseconds(0)))
@@ -286,14 +288,16 @@ void MainFrame::OnDesconectar(wxCommandEvent&)
 
 void MainFrame::OnBorrarDatos(wxCommandEvent&)
 {
-    if (m_manager)
-        m_manager->Erase(nullptr);
+    if (m_manager && Confirmar(this, "Borrar Datos", L"¿Borrar todos los datos guardados en el equipo?") &&
+        !m_manager->Erase(nullptr))
+        Log("Error\n", true);
 }
 
 void MainFrame::OnResetPrograma(wxCommandEvent&)
 {
-    if (m_manager)
-        m_manager->Reset(nullptr);
+    if (m_manager && Confirmar(this, "Reset de Programa", L"¿Reiniciar el programa del equipo?") &&
+        !m_manager->Reset(nullptr))
+        Log("Error\n", true);
 }
 
 void MainFrame::OnRecuperarInforme(wxCommandEvent&)
@@ -301,11 +305,12 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
     // Only an Orvane station writes a debug report.
     OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
     if (!orvane) {
-        Log("Error\n", true);
+        Log(L"El informe de depuración es solo para equipos NV500", true);
         return;
     }
     wxFileDialog dialog(this, L"Guardar informe de depuración", wxString(), "debug.inf",
-                        L"Informe de depuración (*.inf)|*.inf", wxFD_SAVE);
+                        L"Informe de depuración (*.inf)|*.inf",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     FileOutStream* report = new FileOutStream(ChosenFile(dialog));

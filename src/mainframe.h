@@ -6,6 +6,7 @@
 #include "compositestreams.h"
 #include "dataloggerinterface.h"
 #include "mainframegui.h"
+#include "placement.h"
 #include "streams.h"
 
 #include <boost/shared_ptr.hpp>
@@ -157,6 +158,9 @@ private:
     void TerminalRequest(const wxString& command, bool locking);
     void LockTerminal(bool busy);
     void TerminalDone();
+    // The link of the requests not yet answered is going: their answers change nothing, and the
+    // window is given back now.
+    void ForgetTerminalRequests();
     void ShowHistoryEntry(int index);
     // Deletes the manager (which ends its worker), then releases its driver; the ports stay.
     void EndConnection();
@@ -173,6 +177,7 @@ private:
     int DrainPort();
 
     CallbackTimer m_endTimer;
+    WindowPlacement m_placement;
     // The window has been closed and goes once the worker has ended.
     bool m_closing;
     // A close asked for while a dialog was open.
@@ -180,6 +185,9 @@ private:
     // The terminal requests not yet answered, oldest first: true for those that locked the
     // controls. The worker answers them in order.
     std::deque<bool> m_terminalRequests;
+    // Takes the answers to the terminal's requests, errors included, apart from those of the
+    // window's other commands: each one ends a terminal request.
+    wxEvtHandler m_terminalAnswers;
 
     wxDECLARE_EVENT_TABLE();
 };

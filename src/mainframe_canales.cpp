@@ -3,16 +3,23 @@
 #include "dlgconfigcanales.h"
 #include "dtlgmanager/dtlgmanager.h"
 
+#include <wx/textentry.h>
+
 void MainFrame::OnConfigurarCanales(wxCommandEvent&)
 {
     RunConfigCanales();
 }
 
-// Ctrl+C while the window itself has the focus.
+// Ctrl+C, wherever the focus is in the window: GTK gives the frame itself no key-downs, so the
+// frame also takes the key on its way to the control that has the focus (char hook). Where that
+// control holds selected text the key copies it, as everywhere on a desktop.
 void MainFrame::OnKeyDown(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == 'C' && event.ControlDown())
+    const wxTextEntry* text = dynamic_cast<wxTextEntry*>(FindFocus());
+    if (event.GetKeyCode() == 'C' && event.ControlDown() && !(text && text->CanCopy())) {
         RunConfigCanales();
+        return;
+    }
     event.Skip();
 }
 

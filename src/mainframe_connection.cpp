@@ -81,6 +81,7 @@ Clock& MainFrame::LinkClock()
 
 void MainFrame::EndConnection()
 {
+    ForgetTerminalRequests();
     delete m_manager;
     m_manager = nullptr;
     m_driver.reset();
@@ -170,6 +171,10 @@ bool MainFrame::OpenConnection(int type)
         result = dialog.ShowModal();
     }
     if (result != DataloggerHandlerDialog::RESULT_OK) {
+        // The link says why it did not open; its progress lines on standard output say more.
+        const std::string why = m_puerto->OpenFailure();
+        if (result == DataloggerHandlerDialog::RESULT_ERROR && !why.empty())
+            Log(Cp1252ToWx(why), true);
         Log("Conexion Error.", true);
         ChangeConnectionState(STATE_DISCONNECTED);
         return false;

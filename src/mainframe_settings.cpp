@@ -24,14 +24,17 @@ void MainFrame::LoadSettings()
         const long height = group->ReadLong("height", -1);
         const long posx = group->ReadLong("posx", -1);
         const long posy = group->ReadLong("posy", -1);
+        wxRect rect;
         if (width < 0 || height < 0 || posx < 0 || posy < 0) {
             SetSize(wxSize(800, 600));
             Centre(wxBOTH);
+            rect = GetRect();
         } else {
             // A geometry stored on a larger or another screen is brought onto this one.
             const wxRect stored(posx, posy, width, height);
-            SetSize(FitOnArea(stored, AreaFor(stored.GetTopLeft())));
+            rect = FitOnArea(stored, AreaFor(stored.GetTopLeft()));
         }
+        m_placement.Restore(rect, group->ReadLong("maximized", 0) != 0);
         m_equipo = group->ReadLong("equipo", 1) == 0 ? EQUIPO_SELVIO : EQUIPO_ORVANE;
     }
     ConfigGroup masks("Masks");
@@ -41,11 +44,11 @@ void MainFrame::LoadSettings()
 void MainFrame::SaveSettings()
 {
     ConfigGroup group("MainFrame");
-    const wxSize size = GetSize();
-    const wxPoint pos = GetPosition();
-    group->Write("width", static_cast<long>(size.x));
-    group->Write("height", static_cast<long>(size.y));
-    group->Write("posx", static_cast<long>(pos.x));
-    group->Write("posy", static_cast<long>(pos.y));
+    const wxRect rect = m_placement.NormalRect();
+    group->Write("width", static_cast<long>(rect.width));
+    group->Write("height", static_cast<long>(rect.height));
+    group->Write("posx", static_cast<long>(rect.x));
+    group->Write("posy", static_cast<long>(rect.y));
+    group->Write("maximized", m_placement.Maximized() ? 1L : 0L);
     group->Write("equipo", static_cast<long>(m_equipo));
 }

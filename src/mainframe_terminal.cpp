@@ -5,6 +5,7 @@
 #include "mainframe.h"
 #include "textctrloutstream.h"
 
+#include <algorithm>
 #include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/toolbar.h>
@@ -17,6 +18,8 @@ const size_t kHistorySize = 10;
 
 void MainFrame::OpenTerminal()
 {
+    m_terminalAnswers.Bind(wxEVT_DATALOGGER_COMMAND_EXECUTED, &MainFrame::OnCommandExecuted, this);
+    m_terminalAnswers.Bind(wxEVT_DATALOGGER_ERROR, &MainFrame::OnCommandExecuted, this);
     m_buttonCancelar->Enable(false);
     m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
     {
@@ -40,10 +43,12 @@ void MainFrame::OpenTerminal()
 
 void MainFrame::LockTerminal(bool busy)
 {
+    // Given back, the command line is usable only while connected.
+    const bool usable = !busy && m_state == STATE_CONNECTED;
     m_buttonCancelar->Enable(busy);
-    m_buttonEnviar->Enable(!busy);
-    m_textComando->Enable(!busy);
-    m_buttonLimpiar->Enable(!busy);
+    m_buttonEnviar->Enable(usable);
+    m_textComando->Enable(usable);
+    m_buttonLimpiar->Enable(usable);
     GetToolBar()->Enable(!busy);
     for (size_t i = 0; i < m_menubar->GetMenuCount(); ++i)
         m_menubar->EnableTop(i, !busy);
@@ -56,9 +61,18 @@ void MainFrame::TerminalDone()
     m_textComando->SetFocus();
 }
 
+void MainFrame::ForgetTerminalRequests()
+{
+    const bool locked =
+        std::find(m_terminalRequests.begin(), m_terminalRequests.end(), true) != m_terminalRequests.end();
+    std::fill(m_terminalRequests.begin(), m_terminalRequests.end(), false);
+    if (locked)
+        LockTerminal(false);
+}
+
 void MainFrame::TerminalRequest(const wxString& command, bool locking)
 {
-    if (m_manager && m_manager->ExecuteCommand(command, &m_terminalStream))
+    if (m_manager && m_manager->ExecuteCommand(command, &m_terminalStream, &m_terminalAnswers))
         m_terminalRequests.push_back(locking);
     else if (locking)
         TerminalDone();

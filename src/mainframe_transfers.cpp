@@ -1,16 +1,21 @@
 // The main window's bulk transfers: records, memory dump and program.
 #include "chosenfile.h"
 #include "configgroup.h"
+#include "dataloggerinterface.h"
 #include "dlgenviarprograma.h"
 #include "dlgrecuperardatos.h"
 #include "dlgrecuperarprograma.h"
+#include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
 #include "transferfile.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <wx/filedlg.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 namespace {
 
@@ -38,6 +43,24 @@ const RetrievalTexts kDump = {L"Volcando memoria",
                               L"ERROR en volcado",
                               L"Volcado abortado"};
 
+// Why a program file cannot be sent; empty when it can. Checked before the send, as the station
+// takes whatever arrives (nothing at all, from a file that gives nothing) for the new program.
+wxString ProgramFileProblem(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? L"El fichero " + path + L" no existe."
+                               : L"No se puede leer el fichero " + path + L".";
+    char first;
+    const ssize_t n = ::read(fd, &first, 1);
+    ::close(fd);
+    if (n < 0)
+        return L"No se puede leer el fichero " + path + L".";
+    if (n == 0)
+        return L"El fichero " + path + L" está vacío.";
+    return wxString();
+}
+
 } // namespace
 
 void MainFrame::OnRecuperarDatos(wxCommandEvent& event)
@@ -52,6 +75,11 @@ void MainFrame::OnVolcarMemoria(wxCommandEvent&)
 
 void MainFrame::RunRetrieval(bool newOnly, bool dump)
 {
+    // Only an Orvane station dumps its memory.
+    if (dump && m_manager && !dynamic_cast<OrvaneManager*>(m_manager)) {
+        Log(L"El volcado de memoria es solo para equipos NV500", true);
+        return;
+    }
     const RetrievalTexts& texts = dump ? kDump : kRecords;
     Log(texts.start, false);
     if (!m_manager) {
@@ -80,9 +108,10 @@ void MainFrame::RunRetrieval(bool newOnly, bool dump)
         Log(texts.aborted, true);
         break;
     }
-    const wxString fileError = dialog->GetFileError();
-    if (!fileError.empty())
-        Log(fileError, true);
+    for (const wxString& note : {dialog->GetFileError(), dialog->GetAviso()}) {
+        if (!note.empty())
+            Log(note, true);
+    }
     dialog->Destroy();
 }
 
@@ -101,11 +130,22 @@ void MainFrame::OnEnviarPrograma(wxCommandEvent&)
             config->Write("path", wxFileName(file).GetPath(wxPATH_GET_VOLUME));
         }
     }
-    if (file.empty() || !wxFileExists(file))
+    if (file.empty())
         return;
+    const wxString problem = ProgramFileProblem(file);
+    if (!problem.empty()) {
+        wxMessageBox(problem, "Enviar Programa", wxOK | wxICON_ERROR, this);
+        return;
+    }
     DlgEnviarPrograma* dialog =
         new DlgEnviarPrograma(this, wxID_ANY, m_manager, file, wxDefaultPosition, wxDefaultSize);
-    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR)
+    dialog->ShowModal();
+    const int status = dialog->GetEstado();
+    if (status == UPLOAD_ACCEPTED)
+        Log("Programa enviado correctamente", false);
+    else if (status < UPLOAD_NO_ANSWER)
+        Log(wxString::Format(L"ERROR en envío de programa: el equipo lo rechaza (código %d)", status), true);
+    else
         Log(L"ERROR en envío de programa", true);
     dialog->Destroy();
 }
@@ -120,11 +160,13 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
         Log("En fichero " + path, false);
     DlgRecuperarPrograma* dialog =
         new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
-    if (dialog->ShowModal() == DataloggerHandlerDialog::RESULT_ERROR) {
+    const int result = dialog->ShowModal();
+    if (dialog->SinPrograma())
+        Log("El equipo no tiene programa", true);
+    else if (result == DataloggerHandlerDialog::RESULT_ERROR)
         Log(L"ERROR en recepción de programa", true);
-        const wxString fileError = dialog->GetFileError();
-        if (!fileError.empty())
-            Log(fileError, true);
-    }
+    const wxString fileError = dialog->GetFileError();
+    if (!fileError.empty())
+        Log(fileError, true);
     dialog->Destroy();
 }

@@ -2,10 +2,13 @@
 
 #include "appconfig.h"
 #include "appinfo.h"
+#include "language.h"
 #include "mainframe.h"
+#include "settingsclaim.h"
 #include "signalclose.h"
 
 #include <cstdio>
+#include <wx/msgdlg.h>
 
 MainFrame* CreateMainWindow(const wxString& notes)
 {
@@ -25,7 +28,18 @@ bool MyApp::OnInit()
 {
     // The modem and GPRS progress lines must show as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const wxString notes = InstallConfig(ConfigPathBesideExecutable());
+    UseSpanish();
+    const wxString settings = ConfigPathBesideExecutable();
+    // Before any file is read or written: they belong to the copy that holds the settings.
+    m_claim.reset(new SettingsClaim(settings));
+    if (m_claim->HeldElsewhere()) {
+        wxMessageBox(wxString::Format(L"El programa ya está abierto con la configuración %s.\n"
+                                      L"Use esa ventana: esta copia se cierra.",
+                                      settings),
+                     APP_NAME, wxOK | wxICON_WARNING);
+        return false;
+    }
+    const wxString notes = InstallConfig(settings);
     CreateMainWindow(notes)->Show(true);
     m_signals = CloseMainWindowOnSignals();
     return true;

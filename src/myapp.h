@@ -6,6 +6,7 @@
 
 class CloseOnSignals;
 class MainFrame;
+class SettingsClaim;
 
 // The main window as the program starts it, with the program's name and version as its title;
 // notes (what the start could not read or write) go into its message log as errors.
@@ -21,6 +22,8 @@ public:
     int OnExit() override;
 
 private:
+    // Held until the program has written its last file.
+    std::unique_ptr<SettingsClaim> m_claim;
     std::unique_ptr<CloseOnSignals> m_signals;
 };
 

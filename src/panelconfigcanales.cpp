@@ -27,6 +27,7 @@ wxBitmap ScaleBitmapTo32(const wxBitmap& bitmap)
 wxBEGIN_EVENT_TABLE(PanelConfigCanales, PanelConfigCanalesGui)
     EVT_TREE_SEL_CHANGED(wxID_ANY, PanelConfigCanales::OnTreeSelChanged)
     EVT_LIST_ITEM_SELECTED(wxID_ANY, PanelConfigCanales::OnListItemSelected)
+    EVT_LIST_ITEM_DESELECTED(wxID_ANY, PanelConfigCanales::OnListItemDeselected)
     EVT_BUTTON(ID_CONEXION_DIRECTA, PanelConfigCanales::OnConectar)
     EVT_BUTTON(ID_AUTO_CONECTAR, PanelConfigCanales::OnAutoConectar)
     EVT_BUTTON(ID_DESCONECTAR, PanelConfigCanales::OnDesconectar)
@@ -158,18 +159,26 @@ void PanelConfigCanales::RefreshCanalItems()
 
 void PanelConfigCanales::RefreshCanalLogicoList()
 {
+    const int selected = m_red->m_canalLogicoSeleccionado;
     m_lista->DeleteAllItems();
     for (int i = 0; i < m_red->GetNumCanalesLogicos(); ++i) {
         const long row = m_lista->InsertItem(i, wxString::Format("%d", i));
         m_lista->SetItem(row, 1, m_red->GetCanalLogico(i)->m_nombre);
         const boost::shared_ptr<CanalFisico> canal = m_red->GetConexion(i);
         const boost::shared_ptr<Nodo> nodo = canal ? canal->GetNodo() : boost::shared_ptr<Nodo>();
-        m_lista->SetItem(row, 2, canal && nodo ? wxString::Format("Nodo: %05d Canal: %d", nodo->m_id, canal->m_numero)
-                                               : wxString("<no conectado>"));
+        m_lista->SetItem(row, 2, canal && nodo ? UbicacionCanal(*nodo, *canal) : wxString("<no conectado>"));
     }
     // Whole names and connections, never cut.
     for (int column : {1, 2})
         m_lista->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    // The buttons act on the logical channel shown selected: the selection stays on its row, or
+    // goes with it when the row has gone.
+    m_red->SelectCanalLogico(selected);
+    if (m_red->m_canalLogicoSeleccionado >= 0) {
+        m_lista->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_lista->EnsureVisible(selected);
+    }
 }
 
 bool PanelConfigCanales::IsCanalItem(const wxTreeItemId& item) const
@@ -215,6 +224,13 @@ void PanelConfigCanales::OnListItemSelected(wxListEvent& event)
 {
     m_red->SelectCanalLogico(static_cast<int>(event.GetIndex()));
     UpdateSensorLabel();
+}
+
+// A click beside the rows leaves none shown selected: none is selected then.
+void PanelConfigCanales::OnListItemDeselected(wxListEvent& event)
+{
+    if (event.GetIndex() == m_red->m_canalLogicoSeleccionado)
+        m_red->SelectCanalLogico(-1);
 }
 
 void PanelConfigCanales::OnConectar(wxCommandEvent&)

@@ -66,6 +66,7 @@ private:
 
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnListItemSelected(wxListEvent& event);
+    void OnListItemDeselected(wxListEvent& event);
     void OnConectar(wxCommandEvent& event);
     void OnAutoConectar(wxCommandEvent& event);
     void OnDesconectar(wxCommandEvent& event);

@@ -4,6 +4,7 @@
 #include "netinfo_types.h"
 #include "orvaneprogparser.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <wx/debug.h>
 
@@ -174,4 +175,25 @@ void DatosRed::ClearCanalesLogicos()
 {
     m_canalesLogicos.clear();
     m_conexiones.clear();
+}
+
+bool DatosRed::AllNodesComplete() const
+{
+    return std::all_of(m_nodos.begin(), m_nodos.end(),
+                       [](const boost::shared_ptr<Nodo>& nodo) { return nodo->IsComplete(); });
+}
+
+std::vector<boost::shared_ptr<CanalFisico>> DatosRed::GetConexionesPerdidas() const
+{
+    std::vector<boost::shared_ptr<CanalFisico>> perdidas;
+    for (const boost::shared_ptr<Nodo>& nodo : m_nodos)
+        for (const boost::shared_ptr<CanalFisico>& canal : nodo->m_canales)
+            if (canal->m_canalLogico >= 0 && GetConexion(canal->m_canalLogico) != canal)
+                perdidas.push_back(canal);
+    return perdidas;
+}
+
+wxString UbicacionCanal(const Nodo& nodo, const CanalFisico& canal)
+{
+    return wxString::Format("Nodo: %05d Canal: %d", nodo.m_id, canal.m_numero);
 }

@@ -37,6 +37,8 @@ public:
     // The channels the station sent, whatever the node record announced: a node cut short by a
     // damaged stream has fewer, and nothing past them is ever read.
     boost::shared_ptr<CanalFisico> GetCanal(int index) const;
+    // The station sent as many channel records as the node record announced.
+    bool IsComplete() const { return static_cast<int>(m_canales.size()) == m_numCanales; }
 
     std::vector<boost::shared_ptr<CanalFisico>> m_canales;
     wxString m_nombre;
@@ -98,6 +100,12 @@ public:
 
     bool IsValidIndex(int index) const { return index >= 0 && index < GetNumCanalesLogicos(); }
 
+    // Every node holds the channels its record announced.
+    bool AllNodesComplete() const;
+    // The channels whose own logical index the links do not give them: two claiming one index,
+    // or an index beyond the logical channels. Sending the links leaves them unconnected.
+    std::vector<boost::shared_ptr<CanalFisico>> GetConexionesPerdidas() const;
+
     bool m_enConstruccion;
     int m_canalLogicoSeleccionado;
     boost::weak_ptr<CanalFisico> m_canalFisicoSeleccionado;
@@ -105,5 +113,8 @@ public:
     std::vector<boost::shared_ptr<CanalLogico>> m_canalesLogicos;
     std::vector<boost::weak_ptr<CanalFisico>> m_conexiones;
 };
+
+// Where a channel is, as the user reads it: "Nodo: 00017 Canal: 2".
+wxString UbicacionCanal(const Nodo& nodo, const CanalFisico& canal);
 
 #endif

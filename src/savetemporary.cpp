@@ -3,9 +3,14 @@
 #include "chosenfile.h"
 #include "configgroup.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <wx/datetime.h>
 #include <wx/filedlg.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -19,30 +24,148 @@ bool SameFile(const wxString& a, const wxString& b)
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-} // namespace
-
-bool MoveTemporaryFile(const wxString& temp, const wxString& target)
+bool WriteAll(int fd, const char* data, size_t size)
 {
-    if (SameFile(temp, target))
-        return true;
-    if (!wxCopyFile(temp, target, true)) {
-        wxLogError("Error al copiar %s en %s", temp, target);
-        return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
     }
-    wxRemoveFile(temp);
     return true;
 }
 
-void SaveTemporaryFile(wxWindow* parent, const wxString& temp, const wxString& group,
-                       const wxString& defaultName, const wxString& wildcard)
+// Copies the open file in into out, whole; false with errno set when it could not.
+bool CopyContents(int in, int out)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!WriteAll(out, buffer, static_cast<size_t>(n)))
+            return false;
+    }
+}
+
+// A new file beside target, for the copy; -1 with errno set when none can be made.
+int CreatePartFile(const std::string& target, std::string* part)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = target.substr(folder.size());
+    for (int n = 0; n < 100; ++n) {
+        *part = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(n) +
+                ".part";
+        const int fd = ::open(part->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Puts a full copy of source in target's place; 0, or the reason it could not.
+int ReplaceWithCopy(const std::string& source, std::string target)
+{
+    // A link stays a link: the file it names is the one replaced.
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user may not write stays as it is, as a plain copy would leave it.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return errno;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    std::string part;
+    const int out = CreatePartFile(target, &part);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    bool ok = CopyContents(in, out) && (!exists || ::fchmod(out, old.st_mode & 07777) == 0) &&
+              ::fsync(out) == 0;
+    int error = ok ? 0 : errno;
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(part.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        ::unlink(part.c_str());
+    return error;
+}
+
+} // namespace
+
+bool MoveTemporaryFile(const wxString& temp, const wxString& target, wxString* error)
+{
+    if (SameFile(temp, target))
+        return true;
+    const int failure = ReplaceWithCopy(std::string(temp.fn_str()), std::string(target.fn_str()));
+    if (failure != 0) {
+        *error = wxString::Format("Error al copiar %s en %s: %s", temp, target,
+                                  wxSysErrorMsgStr(failure));
+        return false;
+    }
+    ::unlink(temp.fn_str());
+    return true;
+}
+
+bool SaveTemporaryFile(wxWindow* parent, const wxString& temp, const wxString& group,
+                       const wxString& defaultName, const wxString& wildcard, wxString* error)
 {
     ConfigGroup config(group);
     wxFileDialog dialog(parent, "Guardar fichero de datos", config->Read("path", wxString()),
-                        defaultName, wildcard, wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
-                        "filedlg");
+                        defaultName, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     const wxString path = ChosenFile(dialog);
     config->Write("path", wxFileName(path).GetPath(wxPATH_GET_VOLUME));
-    MoveTemporaryFile(temp, path);
+    return MoveTemporaryFile(temp, path, error);
+}
+
+wxString SetAsideTemporaryFile(const wxString& temp, const wxString& extension, wxString* error)
+{
+    struct stat st;
+    if (::stat(temp.fn_str(), &st) != 0 || st.st_size == 0)
+        return wxString();
+    wxFileName file(temp);
+    file.MakeAbsolute();
+    const wxString stem =
+        file.GetName() + "-" + wxDateTime(static_cast<time_t>(st.st_mtime)).Format("%Y%m%d-%H%M%S");
+    int failure = EEXIST; // when every name is taken
+    for (int n = 1; n < 1000; ++n) {
+        const wxFileName kept(file.GetPath(), n == 1 ? stem : wxString::Format("%s-%d", stem, n),
+                              extension);
+        struct stat taken;
+        if (::lstat(kept.GetFullPath().fn_str(), &taken) == 0)
+            continue;
+        if (::rename(temp.fn_str(), kept.GetFullPath().fn_str()) == 0)
+            return kept.GetFullPath();
+        failure = errno;
+        break;
+    }
+    *error = wxString::Format("No se pudo conservar %s: %s", file.GetFullPath(),
+                              wxSysErrorMsgStr(failure));
+    return wxString();
 }

@@ -5,15 +5,24 @@
 
 class wxWindow;
 
-// Copies a finished temporary file over target and then deletes it. A target that is the
-// temporary file itself is left as it is: the only copy is never deleted. A copy that fails is
-// reported to the user ("Error al copiar ...") and keeps the temporary file; false then.
-bool MoveTemporaryFile(const wxString& temp, const wxString& target);
+// Copies a finished temporary file over target and then deletes it. The copy is written into a
+// new file in target's folder that then takes target's place, so a copy that fails halfway
+// leaves target as it was. A target that is the temporary file itself is left as it is: the only
+// copy is never deleted. False when the copy failed: error then says so, for the message log,
+// and the temporary file stays.
+bool MoveTemporaryFile(const wxString& temp, const wxString& target, wxString* error);
 
-// Offers to save a finished temporary file under a name of the user's choice. The save dialog
-// starts in the folder stored under "path" of the configuration group, which keeps the folder
-// chosen. Cancelled: nothing is stored and the temporary file stays.
-void SaveTemporaryFile(wxWindow* parent, const wxString& temp, const wxString& group,
-                       const wxString& defaultName, const wxString& wildcard);
+// Offers to save a finished temporary file under a name of the user's choice, asking before an
+// existing file is replaced. The save dialog starts in the folder stored under "path" of the
+// configuration group, which keeps the folder chosen. True when saved; cancelled, nothing is
+// stored and the temporary file stays; a failed copy is said in error.
+bool SaveTemporaryFile(wxWindow* parent, const wxString& temp, const wxString& group,
+                       const wxString& defaultName, const wxString& wildcard, wxString* error);
+
+// Moves a temporary file that holds something to a name of its own beside it, which no later
+// transfer empties: the temporary file's name, the date and time of its last change, and the
+// extension ("data.temp" becomes "data-20240611-093015.dat"). Returns the path it now has; empty
+// when there was nothing to keep, or when it could not be moved (error then says why).
+wxString SetAsideTemporaryFile(const wxString& temp, const wxString& extension, wxString* error);
 
 #endif

@@ -19,19 +19,28 @@ struct CalibrationReading
 {
     // Says which field is wrong and why; empty when the rows read.
     wxString error;
-    // The leading rows with both values: the table ends at the first empty row.
+    // Some field differs from what the table shown put there: there is something to send.
+    bool changed = false;
+    // The leading rows with both values.
     int points = 0;
     // The table to send: with fewer than two points it holds no calibration (count 0).
     CalibrationData table;
 };
 
-// Reads the rows into a table. A field that is not a whole finite number within a float's range
-// (a comma for the decimal point, a blank after it, "nan") or a row with only one of its values
-// is an error: nothing may be sent then. Point 0 of a table without calibration is kept from
-// previous.
-CalibrationReading ReadCalibrationRows(const CalibrationRows& rows, const CalibrationData& previous);
+// How many leading rows a table from the station fills: none when it holds no calibration, six
+// for any count from 5 up.
+int ShownRowCount(const CalibrationData& table);
 
-// A calibration value as its field shows it: printf's "%f", '.' whatever the locale.
+// Reads the rows typed over the fields that shown filled (see ShownRowCount) into a table. A
+// field that still shows its value keeps that value's exact bits; any other is read as a float.
+// A field that is not a whole finite number within a float's range (a comma for the decimal
+// point, a blank after it, "nan"), a row with only one of its values, or a row with values after
+// an empty one is an error: nothing may be sent then. Point 0 of a table without calibration is
+// kept from shown.
+CalibrationReading ReadCalibrationRows(const CalibrationRows& typed, const CalibrationData& shown);
+
+// A calibration value as its field shows it: the shortest text that reads back to the same
+// float, with '.' whatever the locale.
 wxString CalibrationText(float value);
 
 #endif

@@ -2,6 +2,14 @@
 
 #include "cp1252.h"
 #include "ids.h"
+#include "newestlines.h"
+
+namespace {
+
+// What the hand-over holds at most: the lines the control keeps, or this many bytes of them.
+const size_t kHeldBytes = 1 << 20;
+
+} // namespace
 
 wxString MakePrintable(const char* data, int size)
 {
@@ -16,8 +24,7 @@ wxString MakePrintable(const char* data, int size)
 }
 
 TextCtrlOutStream::TextCtrlOutStream(wxTextCtrl* text)
-    : wxTimer(text->GetParent(), ID_REPEATING_TIMER), m_text(text),
-      m_chunk(new char[MemoryStream::kCapacity])
+    : wxTimer(text->GetParent(), ID_REPEATING_TIMER), m_text(text), m_lines(kViewLines, kHeldBytes)
 {
     Start(100);
 }
@@ -29,27 +36,35 @@ TextCtrlOutStream::~TextCtrlOutStream()
 
 int TextCtrlOutStream::Write(const void* data, int size)
 {
-    return m_fifo.Write(data, size);
+    if (data && size > 0)
+        m_lines.Write(static_cast<const char*>(data), static_cast<size_t>(size));
+    return size;
 }
 
 void TextCtrlOutStream::Notify()
 {
-    // One read takes what the ring holds now and no more, so a fast writer cannot keep the main
-    // thread here.
-    const int n = m_fifo.Read(m_chunk.get(), MemoryStream::kCapacity);
-    if (n <= 0)
+    const LineHandOver::Taken taken = m_lines.Take();
+    if (m_text->GetLastPosition() != m_end)
+        m_unfinished = 0;
+    if (taken.dropUnfinished && m_unfinished > 0) {
+        m_text->Remove(m_end - m_unfinished, m_end);
+        m_unfinished = 0;
+        m_end = m_text->GetLastPosition();
+    }
+    if (taken.text.empty())
         return;
-    // The chunk goes in with one append, drawn once. No freeze around it: freezing a GTK text view
-    // takes its whole text out and lays all of it out again on the thaw, which stalls the window
-    // for longer the more text it holds.
-    const bool shown = m_text->IsShown();
-    const int linesBefore = shown ? m_text->GetNumberOfLines() : -1;
-    m_text->AppendText(MakePrintable(m_chunk.get(), n));
-    if (shown) {
-        const int lines = m_text->GetNumberOfLines();
-        m_text->ScrollLines(lines - linesBefore);
-        const long start = m_text->XYToPosition(0, lines - 1);
+    // One append, drawn once. No freeze around it: freezing a GTK text view takes its whole text
+    // out and lays all of it out again on the thaw.
+    const wxString text = MakePrintable(taken.text.data(), static_cast<int>(taken.text.size()));
+    AppendNewestLines(m_text, text);
+    const size_t lineEnd = text.find_last_of('\n');
+    m_unfinished = lineEnd == wxString::npos ? m_unfinished + static_cast<long>(text.length())
+                                             : static_cast<long>(text.length() - lineEnd - 1);
+    m_end = m_text->GetLastPosition();
+    if (m_text->IsShown()) {
+        const long start = m_text->XYToPosition(0, m_text->GetNumberOfLines() - 1);
         if (start >= 0)
             m_text->SetSelection(start, start);
+        m_text->ShowPosition(m_end);
     }
 }

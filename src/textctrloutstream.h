@@ -1,10 +1,9 @@
 #ifndef TARVELA_TEXTCTRLOUTSTREAM_H
 #define TARVELA_TEXTCTRLOUTSTREAM_H
 
-#include "memorystream.h"
+#include "linehandover.h"
 #include "streams.h"
 
-#include <memory>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -12,8 +11,12 @@
 // other control byte as '.'.
 wxString MakePrintable(const char* data, int size);
 
-// Byte sink that shows what is written in a text control. Write may come from any thread and
-// only fills a locked ring; a 100 ms timer on the main thread moves the ring into the control.
+// Byte sink that shows the newest lines of what is written in a text control. Write may come
+// from any thread and only hands the text over; a 100 ms timer on the main thread moves it into
+// the control. The hand-over holds no more lines than the control keeps, so a tick appends no
+// more than that: a fast link brings far more than anyone can read as it scrolls by, and every
+// line costs the window its layout. What does not fit is left out in whole lines, the oldest
+// first, never part of one.
 class TextCtrlOutStream : public wxTimer, public OutStreamInterface
 {
 public:
@@ -21,13 +24,17 @@ public:
     ~TextCtrlOutStream() override;
 
     void Release() override { delete this; }
+    // Takes every byte.
     int Write(const void* data, int size) override;
     void Notify() override;
 
 private:
     wxTextCtrl* m_text;
-    MemoryStream m_fifo;
-    std::unique_ptr<char[]> m_chunk;
+    LineHandOver m_lines;
+    // Characters after the control's last line end that came from here, and where the control
+    // ended after them: a control changed since (cleared) holds none of them any more.
+    long m_unfinished = 0;
+    long m_end = 0;
 };
 
 #endif

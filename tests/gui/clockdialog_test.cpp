@@ -2,6 +2,7 @@
 #include "localzone.h"
 #include "stationdialogs.h"
 
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -9,8 +10,8 @@ namespace {
 struct ClockControls
 {
     explicit ClockControls(wxDialog& d)
-        : pcDate(NthControl<wxDatePickerCtrl>(&d, 0)), pcTime(NthControl<wxTextCtrl>(&d, 0)),
-          date(NthControl<wxDatePickerCtrl>(&d, 1)), time(NthControl<wxTextCtrl>(&d, 1)),
+        : pcDate(NthControl<DatePicker>(&d, 0)), pcTime(NthControl<wxTextCtrl>(&d, 0)),
+          date(NthControl<DatePicker>(&d, 1)), time(NthControl<wxTextCtrl>(&d, 1)),
           refresh(CheckBoxLabelled(&d, "Activar refresco")), utc(CheckBoxLabelled(&d, "Sincronizar con hora UTC")),
           sync(Button(d, ID_SINCRONIZAR)), aceptar(Button(d, ID_ACEPTAR)), cancelar(Button(d, ID_CANCELAR))
     {
@@ -19,11 +20,11 @@ struct ClockControls
     // Until the station's clock has been read and shown.
     bool WaitForReading() { return WaitFor([this] { return !time->GetValue().empty(); }); }
 
-    wxString Date() const { return date->GetValue().Format("%d/%m/%Y"); }
+    wxString Date() const { return date->GetDate().Format("%d/%m/%Y"); }
 
-    wxDatePickerCtrl* pcDate;
+    DatePicker* pcDate;
     wxTextCtrl* pcTime;
-    wxDatePickerCtrl* date;
+    DatePicker* date;
     wxTextCtrl* time;
     wxCheckBox* refresh;
     wxCheckBox* utc;
@@ -91,7 +92,7 @@ TEST_P(ClockDialog, TheRefreshLeavesATimeBeingTypedAlone)
             GTEST_SKIP() << "this display gives no window the focus";
         }
         c.time->ChangeValue("07:05:00");
-        c.date->SetValue(wxDateTime(10, wxDateTime::Jun, 2024, 12));
+        c.date->SetDate(wxDateTime(10, wxDateTime::Jun, 2024, 12));
         EXPECT_TRUE(WaitFor([&] { return c.Date() == "05/03/2024"; }, 2500)) << c.Date();
         EXPECT_EQ(c.time->GetValue(), "07:05:00");
         Click(c.aceptar);
@@ -109,7 +110,7 @@ TEST_P(ClockDialog, SetsTheStationClockToATypedTimeOnThePickedDay)
         ClockControls c(d);
         ASSERT_TRUE(c.WaitForReading());
         c.refresh->SetValue(false);
-        c.date->SetValue(wxDateTime(10, wxDateTime::Jun, 2024, 12));
+        c.date->SetDate(wxDateTime(10, wxDateTime::Jun, 2024, 12));
         c.time->ChangeValue("07:05:00");
         Click(c.aceptar);
     });
@@ -255,13 +256,69 @@ TEST_P(ClockDialog, RunsTheStationClockOnThroughThePcsChangesOfSummerTime)
     }
 }
 
+// The station refuses the date sent, by "&Aceptar" or by "Sincronizar con hora actual": the log
+// says so in red, never that the clock was changed.
+TEST_P(ClockDialog, AClockTheStationRefusesIsLoggedAsAFailure)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "Sincronizar con hora actual" : "Aceptar");
+        WhileNextDialogRuns([&](wxDialog& d) {
+            ClockControls c(d);
+            ASSERT_TRUE(c.WaitForReading());
+            WithFaults([](StationFaults& f) { f.replies["DATE"] = std::string("ERROR"); });
+            c.refresh->SetValue(false);
+            c.time->ChangeValue("07:05:00");
+            Click(sync ? c.sync : c.aceptar);
+        });
+        Command(ID_FECHA_HORA);
+        WithFaults([](StationFaults& f) { f.replies.clear(); });
+        EXPECT_EQ(LastDialogResult(), 1);
+        EXPECT_FALSE(Logged("Fecha modificada"));
+        EXPECT_TRUE(m_frame->Messages().EndsWith("ERROR en fecha y hora\n")) << m_frame->Messages();
+        EXPECT_EQ(m_frame->LogColour("ERROR en fecha y hora"), wxColour(255, 0, 0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, ClockDialog, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
                          FamilyName);
 
+class ClockDates : public ClockDialog
+{
+};
+
+// The date fields read day/month/year under any locale, and a date typed that way is the one
+// sent; the locale's own order (month first in C and en_US) plays no part.
+TEST_F(ClockDates, ReadDayMonthYearWhateverTheLocale)
+{
+    ASSERT_TRUE(Connect(EQUIPO_SELVIO));
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "en_US.UTF-8", "es_ES.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << "generate the locale (tools/test.sh does, under build/locale with LOCPATH)";
+        SetStationClock({2024, 3, 5, 9, 5, 0});
+        m_frame->m_pcNow = WallClockToDateTime({7, 11, 2025, 12, 0, 0});
+        WhileNextDialogRuns([](wxDialog& d) {
+            ClockControls c(d);
+            ASSERT_TRUE(c.WaitForReading());
+            EXPECT_EQ(c.date->GetValue(), "05/03/2024");
+            EXPECT_EQ(c.pcDate->GetValue(), "07/11/2025");
+            c.refresh->SetValue(false);
+            c.date->GetTextCtrl()->SetValue("10/06/2024"); // as typed
+            c.time->ChangeValue("07:05:00");
+            Click(c.aceptar);
+        });
+        Command(ID_FECHA_HORA);
+        EXPECT_EQ(LastDialogResult(), 0);
+        EXPECT_EQ(Heard("DATE ").back(), "DATE 10/6/2024");
+    }
+    std::setlocale(LC_ALL, before.c_str());
+}
+
 using ClockDialogFailures = StationDialogTest;
 
-// "&Aceptar" whose set fails (the link drops) ends with an error, or with the cancel pressed
-// meanwhile, and the window never reports the clock as changed.
+// "&Aceptar" whose set fails (the link drops) ends with an error, also with the cancel pressed
+// meanwhile, and the window reports the failure, never the clock as changed.
 TEST_F(ClockDialogFailures, AcceptAnsweredWithAnErrorEndsWithoutChangingAnything)
 {
     for (const bool cancelMeanwhile : {false, true}) {
@@ -281,8 +338,9 @@ TEST_F(ClockDialogFailures, AcceptAnsweredWithAnErrorEndsWithoutChangingAnything
             }
         });
         Command(ID_FECHA_HORA);
-        EXPECT_EQ(LastDialogResult(), cancelMeanwhile ? 2 : 1);
+        EXPECT_EQ(LastDialogResult(), 1);
         EXPECT_FALSE(Logged("Fecha modificada"));
+        EXPECT_TRUE(Logged("ERROR en fecha y hora"));
         // The window then notices the lost link.
         EXPECT_TRUE(WaitFor([this] { return !m_frame->CheckConnection(); }));
     }

@@ -6,13 +6,17 @@
 #include "dlgconfigcanales.h"
 #include "dlgrecuperarednodos.h"
 #include "dtlgmanager/dtlgmanager.h"
+#include "fakedatalogger.h"
 #include "ids.h"
 #include "orvanestation.h"
 #include "stationlink.h"
 #include "transfertest.h"
 
+#include <cstring>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -178,12 +182,20 @@ CalibrationData Table(std::vector<float> x, std::vector<float> y, int count)
     return data;
 }
 
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The same points to the bit, and the same count.
 void ExpectTable(const CalibrationData& got, const CalibrationData& want)
 {
     EXPECT_EQ(got.m_numPoints, want.m_numPoints);
     for (int i = 0; i < CALIBRATION_ROWS; ++i) {
-        EXPECT_EQ(got.m_x[i], want.m_x[i]) << "x[" << i << "]";
-        EXPECT_EQ(got.m_y[i], want.m_y[i]) << "y[" << i << "]";
+        EXPECT_EQ(Bits(got.m_x[i]), Bits(want.m_x[i])) << "x[" << i << "] " << got.m_x[i];
+        EXPECT_EQ(Bits(got.m_y[i]), Bits(want.m_y[i])) << "y[" << i << "] " << got.m_y[i];
     }
 }
 
@@ -347,30 +359,41 @@ TEST_F(ChannelConfig, ARefusedConnectionEndsTheProgrammingAndIsSaid)
 }
 
 // "Programar" never takes the station's wiring off from a model that does not hold the station's
-// whole network and program: it says why and sends nothing.
+// whole network and program: the window shows what was read, says why and sends nothing.
 TEST_F(ChannelConfig, ProgramarRefusesAModelThatIsNotTheStations)
 {
     struct Case
     {
         const char* name;
         std::function<void(SimStation&)> station;
-        bool retrievalFails;
+        const char* retrievalSaid; // nullptr: the retrieval goes well
         std::function<void(DlgConfigCanales*)> before;
         const char* said;
     } cases[] = {
-        {"damaged network", [](SimStation& s) { s.Faults().damageAt = 0; }, true, nullptr,
+        {"damaged network", [](SimStation& s) { s.Faults().damageAt = 0; }, "No se ha podido recuperar", nullptr,
          "no est\u00E1 completa"},
-        {"after a bus search", nullptr, false,
+        {"a node that sends fewer channels than it announces",
+         [](SimStation& s) { Model(s).nodes[0].announced = 3; },
+         "Nodo \"Nodo T/H\" (ID: 101): canales anunciados 3, recibidos 2",
+         [](DlgConfigCanales* dialog) {
+             for (const char* shown : {"Nodo T/H", "T1", "H1", "Nodo Rad", "R1"})
+                 EXPECT_TRUE(FindItem(Tree(dialog), Tree(dialog)->GetRootItem(), shown).IsOk()) << shown;
+         },
+         "no est\u00E1 completa"},
+        {"a node that sends more channels than it announces",
+         [](SimStation& s) { Model(s).nodes[0].announced = 1; },
+         "Nodo \"Nodo T/H\" (ID: 101): canales anunciados 1, recibidos 2", nullptr, "no est\u00E1 completa"},
+        {"after a bus search", nullptr, nullptr,
          [](DlgConfigCanales* dialog) {
              Click(dialog, ID_BUSCAR_SENSORES);
              EXPECT_EQ(Controls<wxListCtrl>(dialog).at(0)->GetItemCount(), 0) << "the list shows the model";
          },
          "no est\u00E1 completa"},
-        {"no logical channels", [](SimStation& s) { Model(s).descriptors.clear(); }, false, nullptr,
+        {"no logical channels", [](SimStation& s) { Model(s).descriptors.clear(); }, nullptr, nullptr,
          "no tiene canales l\u00F3gicos"},
     };
     Connect();
-    const std::vector<OrvaneDescriptor> program = Station([](SimStation& s) { return Model(s).descriptors; });
+    const OrvaneModel sample = Station([](SimStation& s) { return Model(s); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.station) {
@@ -379,22 +402,26 @@ TEST_F(ChannelConfig, ProgramarRefusesAModelThatIsNotTheStations)
                 return 0;
             });
         }
-        if (c.retrievalFails)
+        if (c.retrievalSaid)
             AnswerNextMessageDialog(wxID_OK);
         Configure([&](DlgConfigCanales* dialog) {
-            if (c.retrievalFails) {
-                EXPECT_NE(LastMessage().Find("No se ha podido recuperar"), wxNOT_FOUND) << LastMessage();
+            if (c.retrievalSaid) {
+                EXPECT_NE(LastMessage().Find(wxString(c.retrievalSaid)), wxNOT_FOUND) << LastMessage();
+                EXPECT_EQ(LastMessageOwner(), dialog);
             }
             if (c.before)
                 c.before(dialog);
             AnswerNextMessageDialog(wxID_OK);
             Click(dialog, ID_PROGRAMAR);
             EXPECT_NE(LastMessage().Find(wxString(c.said)), wxNOT_FOUND) << LastMessage();
+            EXPECT_EQ(LastMessageOwner(), dialog);
+            EXPECT_EQ(InnermostModal(), dialog) << "the window stays open";
         });
         EXPECT_TRUE(Heard(*m_link, {"CONNECT", "DISCONNECT"}).empty());
         Station([&](SimStation& s) {
             s.Faults() = StationFaults();
-            Model(s).descriptors = program;
+            Model(s).nodes = sample.nodes;
+            Model(s).descriptors = sample.descriptors;
             return 0;
         });
     }
@@ -407,6 +434,50 @@ TEST_F(ChannelConfig, ProgramarRefusesAModelThatIsNotTheStations)
               (std::vector<std::string>{"DISCONNECT ALL", "CONNECT 1 0 0", "CONNECT 1 1 1"}));
 }
 
+// The station holds wiring the model cannot give back: T1 and H1 both on logical channel 0, R1 on
+// 7 of a program of three. "Programar" says which channels will lose their connection and sends
+// nothing unless the user says yes.
+TEST_F(ChannelConfig, ProgramarAsksBeforeDroppingWiringItCannotReproduce)
+{
+    Station([](SimStation& s) {
+        Channel(s, H1).logical = 0;
+        Channel(s, R1).logical = 7;
+        return 0;
+    });
+    Connect();
+    Configure([this](DlgConfigCanales* dialog) {
+        AnswerNextMessageDialog(wxID_NO);
+        Click(dialog, ID_PROGRAMAR);
+        const wxString asked = LastMessage();
+        for (const wchar_t* named : {L"T1 (Nodo: 00101 Canal: 0), conectado al canal l\u00F3gico 0, que pasa a H1 "
+                                      L"(Nodo: 00101 Canal: 1)",
+                                      L"R1 (Nodo: 00105 Canal: 0), conectado al canal l\u00F3gico 7, que el "
+                                      L"programa no tiene"})
+            EXPECT_NE(asked.Find(named), wxNOT_FOUND) << asked;
+        EXPECT_EQ(asked.Find("H1 (Nodo: 00101 Canal: 1), conectado"), wxNOT_FOUND) << "H1 keeps its link";
+        EXPECT_EQ(LastMessageOwner(), dialog);
+        EXPECT_TRUE(Heard(*m_link, {"CONNECT", "DISCONNECT"}).empty());
+
+        AnswerNextMessageDialog(wxID_YES);
+        Click(dialog, ID_PROGRAMAR);
+    });
+    EXPECT_EQ(Heard(*m_link, {"CONNECT", "DISCONNECT"}), (std::vector<std::string>{"DISCONNECT ALL", "CONNECT 1 1 0"}));
+    EXPECT_EQ(Wiring(*m_link), (std::vector<int>{-1, 0, -1}));
+
+    // Wiring the user sets anew is what goes, without a question.
+    Station([](SimStation& s) {
+        Channel(s, T1).logical = 0;
+        Channel(s, R1).logical = 7;
+        return 0;
+    });
+    Configure([](DlgConfigCanales* dialog) {
+        Click(dialog, ID_DESCONECTAR_TODO);
+        Click(dialog, ID_PROGRAMAR);
+    });
+    EXPECT_EQ(Heard(*m_link, {"CONNECT", "DISCONNECT"}),
+              (std::vector<std::string>{"DISCONNECT ALL", "CONNECT 1 1 0", "DISCONNECT ALL"}));
+}
+
 // The table read is shown, edited and sent back; the station holds the points and the count.
 TEST_F(ChannelConfig, CalibrationIsReadAndWrittenBack)
 {
@@ -415,9 +486,9 @@ TEST_F(ChannelConfig, CalibrationIsReadAndWrittenBack)
         Calibrate(config, [](DlgCalibracion* dialog) {
             ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
             std::vector<wxTextCtrl*> fields = Fields(dialog);
-            EXPECT_EQ(fields[0]->GetValue(), "0.000000");
-            EXPECT_EQ(fields[2]->GetValue(), "2.000000");
-            EXPECT_EQ(fields[CALIBRATION_ROWS + 2]->GetValue(), "30.500000");
+            EXPECT_EQ(fields[0]->GetValue(), "0");
+            EXPECT_EQ(fields[2]->GetValue(), "2");
+            EXPECT_EQ(fields[CALIBRATION_ROWS + 2]->GetValue(), "30.5");
             EXPECT_EQ(fields[3]->GetValue(), "");
             SaveScreenshot(dialog, "calibration-dialog");
             Type(dialog, {"-40", "0", "20", "60"}, {"0", "40", "60", "100.25"});
@@ -428,20 +499,66 @@ TEST_F(ChannelConfig, CalibrationIsReadAndWrittenBack)
     ExpectTable(StationCalibration(*m_link, T1), Table({-40, 0, 20, 60}, {0, 40, 60, 100.25f}, 3));
 }
 
-// A field that is no number is named and nothing is sent; the user can mend it.
-TEST_F(ChannelConfig, ABadCalibrationRowIsNamedAndNothingIsSent)
+// Values "%f" would round away: the fields show each exactly, an untouched table is not written
+// at all, and an edit writes the field edited and leaves the others' bits as they were.
+TEST_F(ChannelConfig, OnlyWhatTheUserChangedIsWritten)
 {
+    const CalibrationData held = Table({0.00012345f, 4e-7f, 1e-45f}, {-123.456f, 16777216.0f, 3.4028235e38f}, 2);
+    Station([&](SimStation& s) {
+        Channel(s, T1).calibration = held;
+        return 0;
+    });
     Connect();
     Configure([](DlgConfigCanales* config) {
         Calibrate(config, [](DlgCalibracion* dialog) {
             ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
-            for (const char* bad : {"1,5", "1.5 ", "nan"}) {
-                Type(dialog, {"0", bad, "2"}, {"10", "20", "30"});
+            std::vector<wxString> shown;
+            for (wxTextCtrl* field : Fields(dialog))
+                shown.push_back(field->GetValue());
+            EXPECT_EQ(shown, (std::vector<wxString>{"0.00012345", "4e-07", "1e-45", "", "", "", "-123.456",
+                                                    "16777216", "3.4028235e+38", "", "", ""}));
+            Click(dialog, ID_ACEPTAR);
+        });
+        EXPECT_EQ(LastDialogResult(), DataloggerHandlerDialog::RESULT_OK);
+        Calibrate(config, [](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            Fields(dialog)[CALIBRATION_ROWS + 1]->SetValue("20");
+            Click(dialog, ID_ACEPTAR);
+        });
+    });
+    EXPECT_EQ(Heard(*m_link, {"GETCAL", "SETCAL"}), (std::vector<std::string>{"GETCAL 1 0", "GETCAL 1 0", "SETCAL"}));
+    CalibrationData edited = held;
+    edited.m_y[1] = 20;
+    ExpectTable(StationCalibration(*m_link, T1), edited);
+}
+
+// A field that is no number, or a row with values after an empty one, is named and nothing is
+// sent; the user can mend it.
+TEST_F(ChannelConfig, ABadCalibrationTableIsNamedAndNothingIsSent)
+{
+    struct Case
+    {
+        std::vector<const char*> x, y;
+        const char* named;
+    } cases[] = {
+        {{"0", "1,5", "2"}, {"10", "20", "30"}, "x[1]"},
+        {{"0", "1.5 ", "2"}, {"10", "20", "30"}, "x[1]"},
+        {{"0", "nan", "2"}, {"10", "20", "30"}, "x[1]"},
+        {{"0", "1", "", "3"}, {"10", "20", "", "30"}, "x[3], y[3]"},
+    };
+    Connect();
+    Configure([&](DlgConfigCanales* config) {
+        Calibrate(config, [&](DlgCalibracion* dialog) {
+            ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
+            for (const Case& c : cases) {
+                Type(dialog, c.x, c.y);
                 AnswerNextMessageDialog(wxID_OK);
                 Click(dialog, ID_ACEPTAR);
-                EXPECT_NE(LastMessage().Find("x[1]"), wxNOT_FOUND) << bad << ": " << LastMessage();
+                EXPECT_NE(LastMessage().Find(c.named), wxNOT_FOUND) << c.named << ": " << LastMessage();
+                EXPECT_EQ(LastMessageOwner(), dialog);
                 EXPECT_TRUE(dialog->FindWindow(ID_ACEPTAR)->IsEnabled());
             }
+            EXPECT_TRUE(Heard(*m_link, {"SETCAL"}).empty());
             Type(dialog, {"0", "1.5", "2"}, {"10", "20", "30"});
             Click(dialog, ID_ACEPTAR);
         });
@@ -450,40 +567,57 @@ TEST_F(ChannelConfig, ABadCalibrationRowIsNamedAndNothingIsSent)
     ExpectTable(StationCalibration(*m_link, T1), Table({0, 1.5f, 2}, {10, 20, 30}, 2));
 }
 
-// A table the station does not take ends the calibration with an error that is said: it does not
-// close as quietly as a table that went.
-TEST_F(ChannelConfig, ACalibrationTheStationDoesNotTakeIsSaid)
+// A table the station does not take is said in the calibration window, which stays open to send
+// it again; said also when the window was left while the table went, and the window ends then.
+TEST_F(ChannelConfig, ACalibrationTheStationDoesNotTakeIsSaidAndCanBeSentAgain)
 {
-    Station([](SimStation& s) {
-        s.Faults().replies["SETCAL"] = std::string("0");
-        return 0;
-    });
+    auto refuse = [this](bool refused) {
+        Station([refused](SimStation& s) {
+            if (refused)
+                s.Faults().replies["SETCAL"] = std::string("0");
+            else
+                s.Faults().replies.clear();
+            return 0;
+        });
+    };
+    refuse(true);
     Connect();
-    AnswerNextMessageDialog(wxID_OK);
-    Configure([](DlgConfigCanales* config) {
-        Calibrate(config, [](DlgCalibracion* dialog) {
+    Configure([&](DlgConfigCanales* config) {
+        Calibrate(config, [&](DlgCalibracion* dialog) {
             ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
             Type(dialog, {"0", "1"}, {"5", "6"});
+            AnswerNextMessageDialog(wxID_OK);
+            Click(dialog, ID_ACEPTAR);
+            EXPECT_FALSE(dialog->FindWindow(ID_ACEPTAR)->IsEnabled()) << "while the table goes";
+            ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(ID_ACEPTAR)->IsEnabled(); }));
+            EXPECT_NE(LastMessage().Find(L"no ha guardado la calibración"), wxNOT_FOUND) << LastMessage();
+            EXPECT_EQ(LastMessageOwner(), dialog);
+            EXPECT_TRUE(dialog->IsModal());
+            refuse(false);
             Click(dialog, ID_ACEPTAR);
         });
-        EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
+        EXPECT_EQ(LastDialogResult(), DataloggerHandlerDialog::RESULT_OK);
     });
-    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 1u);
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 2u);
+    ExpectTable(StationCalibration(*m_link, T1), Table({0, 1}, {5, 6}, 1));
 
-    // Also when the window was closed while the table went.
-    AnswerNextMessageDialog(wxID_OK);
-    Configure([this](DlgConfigCanales* config) {
+    refuse(true);
+    Configure([&](DlgConfigCanales* config) {
         AnswerSlowly();
-        Calibrate(config, [](DlgCalibracion* dialog) {
+        wxWindow* calibration = nullptr;
+        Calibrate(config, [&](DlgCalibracion* dialog) {
+            calibration = dialog;
             ASSERT_TRUE(WaitFor([&] { return Filled(dialog); }));
-            Type(dialog, {"0", "1"}, {"5", "6"});
+            Type(dialog, {"0", "2"}, {"5", "7"});
+            AnswerNextMessageDialog(wxID_OK);
             Click(dialog, ID_ACEPTAR);
             dialog->Close();
             EXPECT_TRUE(dialog->IsModal());
         });
-        EXPECT_NE(LastMessage().Find(L"calibración del canal"), wxNOT_FOUND) << LastMessage();
+        EXPECT_NE(LastMessage().Find(L"no ha guardado la calibración"), wxNOT_FOUND) << LastMessage();
+        EXPECT_EQ(LastMessageOwner(), calibration);
     });
-    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 2u);
+    EXPECT_EQ(Heard(*m_link, {"SETCAL"}).size(), 3u);
 }
 
 // Fewer than two rows erase the station's calibration: only after the user says yes.
@@ -539,26 +673,64 @@ TEST_F(ChannelConfig, ClosingDuringARequestWaitsForItsAnswer)
     ExpectTable(StationCalibration(*m_link, T1), kStored);
 }
 
-// Ctrl+C on the window itself opens the configuration of an Orvane station; other keys, no
-// connection or a Selvio station open nothing.
-TEST_F(ChannelConfig, CtrlCOpensTheConfigurationOfAnOrvaneStation)
+// A manager without a connection refuses every request: the calibration opens empty, and a table
+// that cannot be sent is said in its window, which stays open to send it again or to be left.
+TEST(CalibrationWithoutConnection, AWriteThatCannotBeMadeIsSaidAndTheWindowCanBeLeft)
 {
-    auto press = [this](int code, bool ctrl) {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = code;
-        key.SetControlDown(ctrl);
-        key.SetEventObject(m_frame);
-        m_frame->GetEventHandler()->ProcessEvent(key);
-    };
-    press('C', true); // not connected
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "parent");
+    parent->Show();
+    wxEvtHandler sink;
+    FakeOrvane driver;
+    OrvaneManager manager(&sink, &driver);
+    {
+        DlgCalibracion dialog(parent, &manager, 1, 0);
+        dialog.CallAfter([&] {
+            Type(&dialog, {"0", "1"}, {"5", "6"});
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                AnswerNextMessageDialog(wxID_OK);
+                Click(&dialog, ID_ACEPTAR);
+                EXPECT_NE(LastMessage().Find(L"No se ha podido enviar la calibración"), wxNOT_FOUND) << LastMessage();
+                EXPECT_EQ(LastMessageOwner(), &dialog);
+                EXPECT_TRUE(dialog.FindWindow(ID_ACEPTAR)->IsEnabled());
+            }
+            Click(&dialog, ID_CANCELAR);
+        });
+        EXPECT_EQ(dialog.ShowModal(), DataloggerHandlerDialog::RESULT_CANCELLED);
+    }
+    EXPECT_EQ(manager.GetHandler(), &sink);
+    EXPECT_TRUE(driver.Calls().empty());
+    parent->Destroy();
+}
+
+// Ctrl+C from anywhere in the window, here the message log, opens the configuration of an Orvane
+// station; other keys, no connection or a Selvio station open nothing. Where text is selected,
+// Ctrl+C copies it instead.
+TEST_F(ChannelConfig, CtrlCOpensTheConfigurationUnlessTextIsSelected)
+{
+    wxTextCtrl* log = m_frame->m_textMensajes;
+    PressKey(log, 'C', wxMOD_CONTROL); // not connected
     Connect();
-    press('C', false);
-    press('V', true);
+    PressKey(log, 'C');
+    PressKey(log, 'V', wxMOD_CONTROL);
+    EXPECT_TRUE(Heard(*m_link, {"RETNET"}).empty());
     bool opened = false;
     WhenConfiguring([&](DlgConfigCanales*) { opened = true; });
-    press('C', true);
+    PressKey(log, 'C', wxMOD_CONTROL);
     EXPECT_TRUE(opened);
     EXPECT_EQ(Heard(*m_link, {"RETNET"}).size(), 1u);
+
+    log->SetSelection(0, 8);
+    const wxString selected = log->GetStringSelection();
+    ASSERT_FALSE(selected.empty());
+    PressKey(log, 'C', wxMOD_CONTROL);
+    EXPECT_EQ(Heard(*m_link, {"RETNET"}).size(), 1u) << "the configuration opened again";
+    wxString copied;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject text;
+    if (wxTheClipboard->GetData(text))
+        copied = text.GetText();
+    wxTheClipboard->Close();
+    EXPECT_EQ(copied, selected);
     EXPECT_TRUE(m_link->Disconnect(*m_frame));
 
     StationLink selvio(EQUIPO_SELVIO);

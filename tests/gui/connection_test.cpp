@@ -10,6 +10,8 @@
 #include "logportview.h"
 #include "mainframe.h"
 #include "modemserver.h"
+#include "ptypair.h"
+#include "serialdevice.h"
 #include "stationlink.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/file.h>
@@ -226,6 +229,52 @@ TEST_F(Connection, RefusedTcpPortEndsInError)
     ExpectFailed();
     // The attempt's capture stays in the traffic view.
     EXPECT_EQ(m_frame->m_logView->m_logData, m_frame->m_logPort->GetData());
+}
+
+// A link that does not open says why in the message log, before "Conexion Error.".
+TEST_F(Connection, ALinkThatDoesNotOpenSaysWhy)
+{
+    PtyPair held;
+    SerialDevice otherProgram;
+    ASSERT_EQ(otherProgram.OpenDevice(held.SlaveName(), SerialLine()), 0);
+    const wxString notATerminal = m_folder + "/no-es-un-puerto";
+    ASSERT_TRUE(wxFile().Create(notATerminal));
+    const wxString locked = m_folder + "/ttyCERRADO";
+    ASSERT_TRUE(wxFile().Create(locked));
+    ASSERT_EQ(chmod(locked.fn_str(), 0), 0);
+    const int closedPort = ClosedTcpPort();
+    StoreTcp(closedPort);
+    const wxString refused = wxString::Format(L"Servidor 127.0.0.1:%d: conexión rechazada", closedPort);
+    struct Case
+    {
+        int command;
+        std::string device; // the serial line, also under the modem
+        wxString why;
+    } cases[] = {
+        {ID_CONEXION_DIRECTA, "/dev/tarvela-no-existe", "Puerto /dev/tarvela-no-existe: no existe"},
+        {ID_CONEXION_DIRECTA, "COM99", "Puerto COM99 (/dev/ttyS98): no existe"},
+        {ID_CONEXION_DIRECTA, held.SlaveName(), "Puerto " + held.SlaveName() + " en uso por otro programa"},
+        {ID_CONEXION_DIRECTA, std::string(notATerminal.utf8_str()),
+         "Puerto " + notATerminal + L": configuración de línea no admitida"},
+        {ID_CONEXION_DIRECTA, std::string(locked.utf8_str()), "Puerto " + locked + ": sin permiso de acceso"},
+        {ID_CONEXION_TCPIP, "", refused},
+        {ID_CONEXION_GSM, held.SlaveName(), "Puerto " + held.SlaveName() + " en uso por otro programa"},
+        // The ring that cannot go out is no failure of its own: the TCP connection is.
+        {ID_CONEXION_GPRS, "/dev/tarvela-no-existe", refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.device == std::string(locked.utf8_str()) && geteuid() == 0)
+            continue; // the superuser opens it all the same
+        m_frame->m_textMensajes->Clear();
+        StoreSerialDevice(c.device);
+        if (c.command == ID_CONEXION_GSM || c.command == ID_CONEXION_GPRS)
+            AnswerNextTextDialog(wxID_OK, "600123456");
+        ASSERT_TRUE(Command(c.command));
+        EXPECT_EQ(Messages(), c.why + "\nConexion Error.\n");
+        EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
+        ExpectDisconnected();
+    }
 }
 
 // An Orvane station gets seven tries of three CRs, each waiting 1500 ms on a direct link.
@@ -467,8 +516,10 @@ TEST_F(Connection, CommandsOfTheMainWindowOverALiveLink)
 {
     StationLink link(EQUIPO_ORVANE, StationLink::TCP);
     ASSERT_TRUE(link.Connect(*m_frame));
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(Command(ID_BORRAR_DATOS));
     ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Ok\n\n"); }));
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(Command(ID_RESET_PROGRAMA));
     ASSERT_TRUE(WaitFor([&] { return Messages().EndsWith("Conexion OK.\nOk\n\nOk\n\n"); }));
     const wxString report = m_folder + "/informe.inf";

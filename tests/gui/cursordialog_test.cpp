@@ -117,6 +117,28 @@ TEST_P(CursorDialog, TheNextRetrievalOfNewDataStartsAtTheMovedCursor)
     EXPECT_EQ(ReadFile(target), fromNewCursor);
 }
 
+// A cursor past the stored records: the station refuses it, and the log says so in red.
+TEST_P(CursorDialog, ACursorTheStationRefusesIsLoggedAsAFailure)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    const unsigned before = StationCursor();
+    const size_t records = WithModel([](auto& m, SimStation&) { return m.records.size(); });
+    const std::string past = std::to_string(records + 1);
+    WhileNextDialogRuns([&](wxDialog& d) {
+        CursorControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.actual->ChangeValue(past);
+        Click(c.aceptar);
+    });
+    Command(ID_CAMBIAR_CURSOR);
+    EXPECT_EQ(LastDialogResult(), 1);
+    EXPECT_EQ(Heard(CursorWord()).back(), CursorWord() + past);
+    EXPECT_EQ(StationCursor(), before);
+    EXPECT_FALSE(Logged("Cursor modificado"));
+    EXPECT_TRUE(m_frame->Messages().EndsWith("ERROR en cursor de datos\n")) << m_frame->Messages();
+    EXPECT_EQ(m_frame->LogColour("ERROR en cursor de datos"), wxColour(255, 0, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, CursorDialog, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),
                          FamilyName);
 
@@ -135,6 +157,7 @@ TEST_F(CursorDialogFailures, AFailedMoveEndsWithAnError)
     Command(ID_CAMBIAR_CURSOR);
     EXPECT_EQ(LastDialogResult(), 1);
     EXPECT_FALSE(Logged("Cursor modificado"));
+    EXPECT_TRUE(Logged("ERROR en cursor de datos"));
 }
 
 TEST_F(CursorDialogFailures, ARefusedMoveLeavesTheDialogOpenAndARefusedReadingEndsIt)

@@ -204,6 +204,18 @@ TEST_F(NetworkRetrieval, DamagedNetworkAnsweredAsDoneEndsWithOne)
     EXPECT_EQ(1, m_red->GetNumNodos());
 }
 
+// A node whose record announces three channels but that sends two leaves the network incomplete,
+// as a damaged stream does; what arrived stays.
+TEST_F(NetworkRetrieval, ANodeShortOfTheChannelsItAnnouncedEndsWithOne)
+{
+    ServeStation([](SimStation& s) { static_cast<OrvaneStation&>(s.Protocol()).Model().nodes[0].announced = 3; });
+    EXPECT_EQ(DataloggerHandlerDialog::RESULT_ERROR, Run(kNetwork));
+    EXPECT_EQ((std::vector<std::string>{"RETNET"}), StationLines());
+    ASSERT_EQ(2, m_red->GetNumNodos());
+    EXPECT_EQ(3, m_red->GetNodo(0)->m_numCanales);
+    EXPECT_EQ(2u, m_red->GetNodo(0)->m_canales.size());
+}
+
 TEST_F(NetworkRetrieval, RefusedFirstRequestEndsAtOnce)
 {
     for (int mode : {kSearch, kNetwork}) {

@@ -5,6 +5,7 @@
 
 #include "appconfig.h"
 #include "failonassert.h"
+#include "language.h"
 #include "testdisplay.h"
 #include "toolkitwarnings.h"
 
@@ -29,10 +30,12 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -51,6 +54,7 @@ struct Answer
 
 std::deque<Answer> g_fileAnswers, g_messageAnswers, g_textAnswers;
 wxString g_lastMessage;
+wxWindow* g_lastMessageOwner = nullptr;
 FileDialogSeen g_lastFileDialog;
 std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 // Dialogs the test has shown for real (a file dialog enters the hook twice).
@@ -125,6 +129,7 @@ private:
         }
         if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             g_lastMessage = message->GetMessage();
+            g_lastMessageOwner = dialog->GetParent();
             return Take(g_messageAnswers, "message", dialog->GetTitle()).result;
         }
         if (wxTextEntryDialog* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
@@ -204,6 +209,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
     {
         g_testStart = Now();
         g_lastMessage.clear();
+        g_lastMessageOwner = nullptr;
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -263,9 +269,24 @@ wxString LastMessage()
     return g_lastMessage;
 }
 
+wxWindow* LastMessageOwner()
+{
+    return g_lastMessageOwner;
+}
+
 void AnswerNextTextDialog(int result, const wxString& value)
 {
     g_textAnswers.push_back({result, value});
+}
+
+wxColour LineColour(wxTextCtrl* text, const wxString& line)
+{
+    const wxString all = "\n" + text->GetValue();
+    const size_t at = all.find("\n" + line + "\n");
+    wxTextAttr style;
+    if (at == wxString::npos || !text->GetStyle(static_cast<long>(at), style))
+        return wxColour();
+    return style.GetTextColour();
 }
 
 void Click(wxWindow* button)
@@ -276,6 +297,19 @@ void Click(wxWindow* button)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+void PressKey(wxWindow* window, int key, int modifiers)
+{
+    window->SetFocus();
+    ASSERT_TRUE(WaitFor([window] { return wxWindow::FindFocus() == window; }, 2000))
+        << "the window never took the focus";
+    wxUIActionSimulator keyboard;
+    // Without a window manager the keyboard follows the pointer.
+    keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    RunEvents(20);
+    keyboard.Char(key, modifiers);
+    RunEvents(100);
+}
+
 FileDialogSeen LastFileDialog()
 {
     return g_lastFileDialog;
@@ -284,6 +318,11 @@ FileDialogSeen LastFileDialog()
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+void AnswerNextQuestion(int answer)
+{
+    WhileNextDialogRuns([answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); });
 }
 
 int LastDialogResult()
@@ -393,6 +432,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
+    // The program's language, as its own start sets it.
+    UseSpanish();
     wxImage::AddHandler(new wxPNGHandler);
     wxLog::SetActiveTarget(new wxLogStderr);
     FailTestsOnToolkitAssertions();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -10,6 +11,7 @@
 #include <wx/window.h>
 
 class wxDialog;
+class wxTextCtrl;
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -22,11 +24,19 @@ void RunEvents(int ms);
 void AnswerNextFileDialog(int result, const wxString& path = wxString());
 void AnswerNextMessageDialog(int result);
 void AnswerNextTextDialog(int result, const wxString& value = wxString());
-// The text of the last message dialog that was answered.
+// The text of the last message dialog that was answered, and the window that owned it.
 wxString LastMessage();
+wxWindow* LastMessageOwner();
+
+// The colour of the first line of a rich text control that reads line; invalid when none does.
+wxColour LineColour(wxTextCtrl* text, const wxString& line);
 
 // A click on a button, as the user makes it.
 void Click(wxWindow* button);
+
+// A key typed on the keyboard (modifiers: wxMOD_CONTROL and the like) while window has the focus.
+// It goes through the display as a user's key does, so it reaches the program as GTK delivers it.
+void PressKey(wxWindow* window, int key, int modifiers = 0);
 
 // What the last file dialog asked, as its user saw it.
 struct FileDialogSeen
@@ -39,6 +49,10 @@ FileDialogSeen LastFileDialog();
 // The next of the program's own dialogs to run modally runs act inside its modal loop; act must
 // end the dialog (a click on one of its buttons).
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
+
+// The next question of the program ("Sí" or "No") is answered with a click on the button of id
+// answer (wxID_YES or wxID_NO).
+void AnswerNextQuestion(int answer);
 
 // The code with which the last of the program's own dialogs ended its modal run; -1 before any.
 int LastDialogResult();

@@ -260,6 +260,12 @@ const Opening kOpenings[] = {
          t.CheckNextDialog("Conectando...");
          ASSERT_TRUE(t.m_link->Connect(*t.m_frame));
      }},
+    {"EraseQuestion",
+     [](Layout& t) {
+         ASSERT_TRUE(t.Connect(EQUIPO_SELVIO));
+         t.CheckNextDialog("Borrar Datos", wxSize(), wxID_NO);
+         t.Command(ID_BORRAR_DATOS);
+     }},
     {"Inputs",
      [](Layout& t) {
          ASSERT_TRUE(t.Connect(EQUIPO_SELVIO));
@@ -294,9 +300,12 @@ const Opening kOpenings[] = {
      }},
     {"RetrieveProgram",
      [](Layout& t) {
-         AnswerNextFileDialog(wxID_CANCEL);
-         Steps::Connected(t, EQUIPO_SELVIO, ID_RECUPERAR_PROGRAMA, "Recuperando Programa...",
-                          wxSize(), 0);
+         ASSERT_TRUE(t.Connect(EQUIPO_SELVIO));
+         t.WithModel([](auto& m, SimStation&) { m.program = std::string(512, 'p'); });
+         t.Slow();
+         AnswerNextFileDialog(wxID_CANCEL); // where to save it
+         t.CheckNextDialog("Recuperando Programa...");
+         t.Command(ID_RECUPERAR_PROGRAMA);
      }},
     {"Clock",
      [](Layout& t) {

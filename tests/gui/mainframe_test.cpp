@@ -4,7 +4,9 @@
 #include "ids.h"
 #include "mainwindow.h"
 #include "myapp.h"
+#include "newestlines.h"
 #include "signalclose.h"
+#include "testdisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -110,7 +113,9 @@ TEST_F(MainWindow, BadSettingsAndAnUncreatableTerminalFileAreSaidOnceInTheLog)
     EXPECT_EQ(started->m_equipo, EQUIPO_SELVIO) << "what could be read is used";
     delete started;
     RemoveConfig();
-    EXPECT_EQ(FileText(ini).find("basura"), std::string::npos);
+    // The lines it could not read stay where they were, around what it saved.
+    EXPECT_EQ(FileText(ini).rfind("basura\n=sin clave\n[MainFrame]\nequipo=0\nwidth=", 0), 0u)
+        << FileText(ini);
     EXPECT_EQ(boxes.boxes, 0);
     InstallConfig(ini);
 }
@@ -136,6 +141,129 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
         Close();
     }
 }
+
+// Once the window manager, if any, has had its say: its client area stays put on the screen.
+// Where that client area lies, as the display reports it.
+wxPoint SettledClientOrigin(wxTopLevelWindow* window)
+{
+    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
+    for (int i = 0; i < 50; ++i) {
+        RunEvents(200);
+        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
+class Geometry : public MainWindow, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The window comes back where and as large as it was left, with a window manager (openbox)
+// and without; with one, maximised too, and from there back to where it was before.
+TEST_P(Geometry, ComesBackWhereAndAsLargeAsItWasLeft)
+{
+    std::unique_ptr<WindowManager> manager;
+    if (GetParam()) {
+        manager.reset(new WindowManager);
+        ASSERT_TRUE(manager->Running());
+    }
+    {
+        ConfigGroup group("MainFrame");
+        group->Write("posx", 300L);
+        group->Write("posy", 200L);
+        group->Write("width", 742L);
+        group->Write("height", 505L);
+    }
+    Open();
+    if (GetParam()) {
+        EXPECT_TRUE(WaitFor([this] { return m_frame->IsActive(); }));
+    }
+    const wxPoint first = SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetRect(), wxRect(300, 200, 742, 505));
+    // The frame's decoration, menus and tool bar lie between its corner and its client area.
+    EXPECT_GE(first.x, 300);
+    EXPECT_LT(first.x, 320);
+    EXPECT_GE(first.y, 200);
+    EXPECT_LT(first.y, 400);
+
+    // Moved and resized by its user.
+    const wxRect left(150, 100, 760, 520);
+    m_frame->SetSize(left);
+    const wxPoint where = SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetRect(), left);
+    Close();
+
+    Open();
+    EXPECT_EQ(SettledClientOrigin(m_frame), where);
+    EXPECT_EQ(m_frame->GetRect(), left);
+    if (!GetParam())
+        return;
+
+    m_frame->Maximize();
+    ASSERT_TRUE(WaitFor([this] { return m_frame->IsMaximized(); }));
+    Close();
+    Open();
+    EXPECT_TRUE(WaitFor([this] { return m_frame->IsMaximized(); }));
+    SettledClientOrigin(m_frame);
+    m_frame->Maximize(false);
+    EXPECT_TRUE(WaitFor([this] { return !m_frame->IsMaximized(); }));
+    EXPECT_EQ(SettledClientOrigin(m_frame), where);
+    EXPECT_EQ(m_frame->GetRect(), left);
+}
+
+// Closed while its link is still ending, the window goes at once and is saved once the link is
+// released: where and as large as it was, also under a window manager, which has let go of it.
+TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    EXPECT_TRUE(WaitFor([this] { return m_frame->IsActive(); }));
+    const wxRect left(150, 100, 760, 520);
+    m_frame->SetSize(left);
+    SettledClientOrigin(m_frame);
+    driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    m_frame->Close();
+    EXPECT_FALSE(m_frame->IsShown());
+    RunEvents(300);
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    ConfigGroup group("MainFrame");
+    EXPECT_EQ(wxRect(group->ReadLong("posx", -1), group->ReadLong("posy", -1), group->ReadLong("width", -1),
+                     group->ReadLong("height", -1)),
+              left);
+}
+
+// Once shown and placed the window goes where it is moved, also when it never had the focus on a
+// display without a window manager (nothing else tells it that it has been placed).
+TEST_F(MainWindow, AMoveOnceShownStands)
+{
+    {
+        ConfigGroup group("MainFrame");
+        group->Write("posx", 20L);
+        group->Write("posy", 30L);
+        group->Write("width", 400L);
+        group->Write("height", 300L);
+    }
+    Open();
+    SettledClientOrigin(m_frame);
+    m_frame->Move(200, 150);
+    SettledClientOrigin(m_frame);
+    EXPECT_EQ(m_frame->GetPosition(), wxPoint(200, 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, Geometry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "None";
+                         });
 
 // What a shutdown of the system, a kill or a closed terminal does: as the close box.
 TEST_F(MainWindow, TerminationSignalsCloseTheWindowAsTheCloseBoxDoes)
@@ -250,14 +378,31 @@ TEST_F(MainWindow, LogColoursEachLine)
     EXPECT_EQ(ColourAt(4), wxColour(255, 0, 0));
 }
 
+// A long session keeps the newest messages, whole and in their colours.
+TEST_F(MainWindow, LogKeepsTheNewestLines)
+{
+    Open();
+    const int kLogged = kViewLines + 300;
+    for (int i = 0; i < kLogged; ++i)
+        m_frame->Log(wxString::Format("linea %d", i), i % 2 == 1);
+    wxString newest;
+    for (int i = kLogged - kViewLines; i < kLogged; ++i)
+        newest += wxString::Format("linea %d\n", i);
+    EXPECT_EQ(Messages(), newest);
+    EXPECT_EQ(ColourAt(0), wxColour(0, 0, 255)) << "an even line, blue";
+    EXPECT_EQ(ColourAt(Messages().Find("linea 301")), wxColour(255, 0, 0));
+}
+
 TEST_F(MainWindow, EraseAndResetAnswerOkOrError)
 {
     FakeDatalogger& driver = m_selvio;
     driver.Fail("Reset");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
     const long errorAt = m_frame->m_textMensajes->GetLastPosition();
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
     ASSERT_TRUE(LogEndsWith("Error\n\n"));
     EXPECT_EQ(ColourAt(errorAt), wxColour(255, 0, 0));
@@ -302,6 +447,7 @@ TEST_F(MainWindow, IdleDrainLeavesThePortAloneWhileARequestRuns)
     FakeDatalogger& driver = m_selvio;
     driver.HoldIn("Erase");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     // An idle event posted just before the request was taken.
@@ -362,6 +508,7 @@ TEST_F(MainWindow, DisconnectingNeverWaitsOnTheLink)
         Connect(&driver, false);
         driver.HoldIn(c.held, c.abortable);
         if (std::string(c.held) == "Erase") {
+            AnswerNextQuestion(wxID_YES);
             ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
             ASSERT_TRUE(driver.WaitHeld());
         }
@@ -391,6 +538,7 @@ TEST_F(MainWindow, ClosingNeverWaitsOnTheLink)
     RunEvents(100);
     const wxPoint where = m_frame->GetPosition();
     driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
 
@@ -415,7 +563,7 @@ TEST_F(MainWindow, DebugReportOnSelvioAsksForNoFile)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
-    EXPECT_EQ(Messages(), "Error\n\n");
+    EXPECT_EQ(Messages(), L"El informe de depuración es solo para equipos NV500\n");
     EXPECT_EQ(ColourAt(0), wxColour(255, 0, 0));
 }
 
@@ -438,6 +586,8 @@ TEST_F(MainWindow, DebugReportIsWrittenToTheChosenFile)
     AnswerNextFileDialog(wxID_OK, path);
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
     ASSERT_TRUE(LogEndsWith("Ok\n\n"));
+    EXPECT_EQ(LastFileDialog().style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+              wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(Messages().StartsWith("\nRecuperando informe del sistema\n"));
     EXPECT_EQ(FileText(path), "Nodo 0: Norte\nNodo 1: Sur\nNodo 2: Este\nDBGLOG");
 }
@@ -461,10 +611,13 @@ TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)
     FakeOrvane& driver = m_orvane;
     driver.HoldIn("Erase");
     Connect(&driver, true);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        AnswerNextQuestion(wxID_YES);
         ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    }
     AnswerNextFileDialog(wxID_OK, wxFileName(m_folder, "informe.inf").GetFullPath());
     ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION)); // refused: the queue is full
     driver.Resume();
@@ -476,6 +629,7 @@ TEST_F(MainWindow, ExitAbortsTheRunningCommandBeforeClosingTheFiles)
     FakeDatalogger& driver = m_selvio;
     driver.HoldIn("Erase");
     Connect(&driver, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(driver.WaitHeld());
     Close();

@@ -232,11 +232,13 @@ TEST_F(Options, BrowseStartsAtTheRowsFileAndKeepsItOnCancel)
         int row;
         int button;
         const char* filter;
+        bool written; // every transfer writes over the file: choosing one that exists is asked
     } cases[] = {
-        {RETRIEVE, ID_BROWSE_RETRIEVE, "Archivo DAT (*.dat)|*.dat|Archivo de Texto (*.txt)|*.txt"},
-        {SAVEP, ID_BROWSE_SAVEP, "Archivo BIN (*.bin)|*.bin"},
-        {LOADP, ID_BROWSE_LOADP, "Archivo BIN (*.bin)|*.bin"},
-        {DUMP, ID_BROWSE_DUMP, "Archivo DAT (*.dat)|*.dat|Archivo de Texto (*.txt)|*.txt"},
+        {RETRIEVE, ID_BROWSE_RETRIEVE, "Archivo DAT (*.dat)|*.dat|Archivo de Texto (*.txt)|*.txt",
+         true},
+        {SAVEP, ID_BROWSE_SAVEP, "Archivo BIN (*.bin)|*.bin", true},
+        {LOADP, ID_BROWSE_LOADP, "Archivo BIN (*.bin)|*.bin", false},
+        {DUMP, ID_BROWSE_DUMP, "Archivo DAT (*.dat)|*.dat|Archivo de Texto (*.txt)|*.txt", true},
     };
     const wxString folder = wxFileName(m_folder, "sub").GetFullPath();
     ASSERT_TRUE(wxFileName::Mkdir(folder));
@@ -255,7 +257,7 @@ TEST_F(Options, BrowseStartsAtTheRowsFileAndKeepsItOnCancel)
             EXPECT_EQ(seen.directory, folder);
             EXPECT_EQ(seen.filename, "actual.ext");
             EXPECT_TRUE(seen.style & wxFD_SAVE);
-            EXPECT_FALSE(seen.style & wxFD_OVERWRITE_PROMPT);
+            EXPECT_EQ((seen.style & wxFD_OVERWRITE_PROMPT) != 0, c.written);
             EXPECT_EQ(row.text->GetValue(), chosen);
 
             AnswerNextFileDialog(wxID_CANCEL);

@@ -50,15 +50,20 @@ void Retrieve(DatosRed& red, const std::vector<NodeCase>& nodes)
 // Nodes 'Termo' (number 7) with 'Temperatura aire' on logical channel 0 and 'Humedad Relativa'
 // free, and 'Tension' (number 17) with 'Aire', which names logical channel 5 of a program that
 // has three: 'TA_0', 'TA_1', 'THR_0'.
+void AddProgram(DatosRed& red)
+{
+    for (const char* name : {"TA_0", "TA_1", "THR_0"}) {
+        SensorDescriptorData data;
+        data.m_name = name;
+        red.AddCanalLogico(SensorDescriptor(&data));
+    }
+}
+
 boost::shared_ptr<DatosRed> KnownNetwork()
 {
     auto red = boost::make_shared<DatosRed>();
     Retrieve(*red, {{"Termo", 7, {{"Temperatura aire", 0}, {"Humedad Relativa", -1}}}, {"Tension", 17, {{"Aire", 5}}}});
-    for (const char* name : {"TA_0", "TA_1", "THR_0"}) {
-        SensorDescriptorData data;
-        data.m_name = name;
-        red->AddCanalLogico(SensorDescriptor(&data));
-    }
+    AddProgram(*red);
     return red;
 }
 
@@ -317,6 +322,44 @@ TEST_F(ChannelPanel, Buttons)
         EXPECT_EQ(c.rows, Rows());
         EXPECT_EQ(c.tree, Tree());
     }
+}
+
+// The buttons act on the row shown selected: the selection stays on its row when the list is
+// rebuilt, and goes when its row goes.
+TEST_F(ChannelPanel, TheSelectedLogicalChannelIsTheRowShownSelected)
+{
+    auto shownRow = [this] { return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); };
+    m_panel->Activate();
+    m_panel->RebuildTree();
+    SelectRow(2);
+    m_tree->SelectItem(Item("Humedad"));
+    Press("Conectar");
+    EXPECT_EQ(shownRow(), 2);
+    EXPECT_EQ(m_red->m_canalLogicoSeleccionado, 2);
+    Press("Desconectar");
+    EXPECT_EQ(Rows().at(2), "2 | THR_0 | <no conectado>");
+    EXPECT_EQ(shownRow(), 2);
+
+    // A click beside the rows leaves none selected.
+    SelectRow(0);
+    m_list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(shownRow(), -1);
+    Press("Desconectar");
+    EXPECT_EQ(Rows().at(0), "0 | TA_0 | Nodo: 00007 Canal: 0");
+
+    // A bus search leaves the model without its logical channels until the next reading.
+    m_red->ClearCanalesLogicos();
+    m_panel->RefreshCanalLogicoList();
+    EXPECT_EQ(m_red->m_canalLogicoSeleccionado, -1);
+    AddProgram(*m_red);
+    m_panel->RefreshCanalLogicoList();
+    EXPECT_EQ(shownRow(), -1);
+    m_tree->SelectItem(Item("Aire"));
+    for (const char* button : {"Desconectar", "Conectar"})
+        Press(button);
+    EXPECT_EQ((std::vector<std::string>{"0 | TA_0 | Nodo: 00007 Canal: 0", "1 | TA_1 | <no conectado>",
+                                        "2 | THR_0 | <no conectado>"}),
+              Rows());
 }
 
 TEST_F(ChannelPanel, SensorLabel)

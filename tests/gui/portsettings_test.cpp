@@ -174,7 +174,7 @@ TEST_F(PortSettings, SerialDialogListsTheDevicesPresentAndStoresWhatIsChosen)
                          "stopbits=2\nparity=even\nflowctrl=rts_cts\n");
 }
 
-TEST_F(PortSettings, TcpDialogRefusesAnEmptyHostOrAPortOutOfRange)
+TEST_F(PortSettings, TcpDialogRefusesABadHostOrAPortOutOfRange)
 {
     StartWith("");
     RunFromMenu<DlgSocketPortSettings>(ID_CONFIG_TCPIP, [](DlgSocketPortSettings& dialog) {
@@ -186,6 +186,9 @@ TEST_F(PortSettings, TcpDialogRefusesAnEmptyHostOrAPortOutOfRange)
             {"127.0.0.1", "70000"}, {"127.0.0.1", "0"}, {"127.0.0.1", "-1"},
             {"127.0.0.1", "veintitres"}, {"", "23"}, {"  ", "23"},
             {"127.0.0.1", "4294967319"}, // 2^32 + 23: out of range, not port 23
+            // No host has blanks or control characters in its name.
+            {" 127.0.0.1", "23"}, {"127.0.0.1 ", "23"}, {"estacion norte", "23"}, {"estacion\tnorte", "23"},
+            {"127.0.0.1\r", "23"}, {"127.0.0.1\x01", "23"},
         };
         for (const auto& r : refused) {
             fields[0]->SetValue(r[0]);
@@ -199,11 +202,11 @@ TEST_F(PortSettings, TcpDialogRefusesAnEmptyHostOrAPortOutOfRange)
         AnswerNextMessageDialog(wxID_OK);
         dialog.Close();
         EXPECT_TRUE(dialog.IsModal());
-        fields[0]->SetValue("127.0.0.1");
+        fields[0]->SetValue("estacion-norte.example");
         fields[1]->SetValue("65535");
         Click(dialog, wxID_OK);
     });
-    EXPECT_EQ(IniText(), "[NV500]\n[NV500/socketport_settings]\nhost=127.0.0.1\nport=65535\n");
+    EXPECT_EQ(IniText(), "[NV500]\n[NV500/socketport_settings]\nhost=estacion-norte.example\nport=65535\n");
 }
 
 TEST_F(PortSettings, ModemDialogShowsTheEscapedStrings)

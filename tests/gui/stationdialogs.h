@@ -4,6 +4,7 @@
 // The main window connected to a simulated station, for the tests of the dialogs that work on the
 // station's live state: the clock, the data cursor and the inputs.
 
+#include "datepicker.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "guitest.h"
 #include "mainframe.h"
@@ -17,7 +18,6 @@
 #include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/dialog.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -31,6 +31,8 @@ public:
     wxDateTime PcNow() override { return m_pcNow.IsValid() ? m_pcNow : MainFrame::PcNow(); }
 
     wxString Messages() const { return m_textMensajes->GetValue(); }
+    // The colour of the log line that reads line.
+    wxColour LogColour(const wxString& line) const { return LineColour(m_textMensajes, line); }
 
     // Ends the worker behind the window's back: the window still counts itself connected, and
     // the manager refuses every request.

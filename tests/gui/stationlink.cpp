@@ -5,6 +5,7 @@
 #include "ids.h"
 #include "linksettings.h"
 #include "mainframe.h"
+#include "menucommand.h"
 #include "modelfile.h"
 
 #include <chrono>
@@ -41,13 +42,7 @@ StationLink::~StationLink()
 
 bool StationLink::MenuCommand(MainFrame& frame, int id)
 {
-    wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
-    if (!item || !item->IsEnabled())
-        return false;
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-    return true;
+    return ::MenuCommand(frame, id);
 }
 
 bool StationLink::Connect(MainFrame& frame)

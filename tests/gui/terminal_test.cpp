@@ -1,5 +1,6 @@
 #include "ids.h"
 #include "mainwindow.h"
+#include "newestlines.h"
 #include "stationlink.h"
 
 #include <condition_variable>
@@ -178,6 +179,32 @@ TEST_F(Terminal, RoundTripWithAStationKeepsTheExactBytesInTerminalTxt)
     EXPECT_NE(received.find(answer2 + "OK\r\n*"), std::string::npos) << received;
 }
 
+// A disconnect forgets the terminal's requests still waiting: no error follows it, and on the next
+// connection the terminal answers the technician again.
+TEST_F(Terminal, ADisconnectWithARequestWaitingGivesTheWindowBackOnTheNextConnection)
+{
+    Open();
+    StationLink link(EQUIPO_SELVIO);
+    ASSERT_TRUE(link.Connect(*m_frame));
+    link.Server().With([](SimStation& s) { s.Faults().latency = SimMs(1000); });
+    // The prompt asked for on showing the page runs; the one asked for on coming back waits.
+    ShowPage("Terminal");
+    ShowPage("Mensajes");
+    ShowPage("Terminal");
+    ASSERT_TRUE(link.Disconnect(*m_frame));
+    ASSERT_TRUE(StationLink::LinkReleased(*m_frame));
+    RunEvents(100);
+    EXPECT_TRUE(Messages().EndsWith("Desconectar Equipo\n")) << Messages();
+    EXPECT_FALSE(m_frame->m_textComando->IsEnabled());
+    EXPECT_TRUE(m_frame->GetToolBar()->IsEnabled());
+    EXPECT_TRUE(MenusEnabled(true));
+
+    link.Server().With([](SimStation& s) { s.Faults().latency = 0; });
+    ASSERT_TRUE(link.Connect(*m_frame));
+    TypeAndWait("ninputs");
+    EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue().Contains("NINPUTS"); }));
+}
+
 TEST_F(Terminal, CommandsGoInCapitalsAndTheArrowsRecallTheLastTen)
 {
     Connect(&m_selvio, false);
@@ -287,10 +314,13 @@ TEST_F(Terminal, ARefusedCommandGivesTheWindowBackAtOnce)
 {
     m_selvio.HoldIn("Erase");
     Connect(&m_selvio, false);
+    AnswerNextQuestion(wxID_YES);
     ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
     ASSERT_TRUE(m_selvio.WaitHeld());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        AnswerNextQuestion(wxID_YES);
         ASSERT_TRUE(UserCommand(ID_RESET_PROGRAMA));
+    }
     Type("status"); // the queue is full
     EXPECT_TRUE(Idle());
     EXPECT_TRUE(Shown().empty());
@@ -324,6 +354,31 @@ TEST_F(Terminal, WithoutTerminalTxtTheAnswerStillShows)
     Connect(&m_selvio, false);
     TypeAndWait("status");
     EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue() == "bytes"; }));
+}
+
+// An answer of more lines than the view keeps: the view ends with its newest lines and the
+// prompt, terminal.txt keeps every byte.
+TEST_F(Terminal, ALongAnswerLeavesItsNewestLinesOnView)
+{
+    std::string answer;
+    wxString newest;
+    const int kLines = 3 * kViewLines;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = "linea " + std::to_string(i) + "\r\n";
+        answer += line;
+        if (i > kLines - kViewLines) // the prompt's line counts too
+            newest += line;
+    }
+    answer += "*";
+    newest += "*";
+    m_selvio.transferText = answer;
+    Connect(&m_selvio, false);
+    TypeAndWait("log");
+    EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue().EndsWith("\n*"); }));
+    RunEvents(250);
+    EXPECT_EQ(m_frame->m_textRespuesta->GetValue(), newest);
+    Close();
+    EXPECT_NE(TerminalTxtAfterItsStamp().find(answer), std::string::npos);
 }
 
 TEST_F(Terminal, ExitKeepsTheTailOfARunningExchangeInTheFile)

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,7 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 pid_t g_xvfb = -1;
-pid_t g_wm = -1;
 // A connection held to the display until the toolkit has its own: an X server that loses its
 // last client resets, and refuses clients while it does (the test before has just left).
 void* g_held = nullptr;
@@ -87,64 +88,18 @@ bool StartXvfb()
     return true;
 }
 
-// Whether a window manager runs on the held display: it names its check window on the root.
-bool WindowManagerRuns()
-{
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    using InternAtom = unsigned long (*)(void*, const char*, int);
-    using RootWindow = unsigned long (*)(void*);
-    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
-                                unsigned long*, int*, unsigned long*, unsigned long*,
-                                unsigned char**);
-    using Free = int (*)(void*);
-    const auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
-    const auto root = reinterpret_cast<RootWindow>(dlsym(x11, "XDefaultRootWindow"));
-    const auto get = reinterpret_cast<GetProperty>(dlsym(x11, "XGetWindowProperty"));
-    const auto xfree = reinterpret_cast<Free>(dlsym(x11, "XFree"));
-    if (!g_held || !intern || !root || !get || !xfree)
-        return false;
-    const unsigned long check = intern(g_held, "_NET_SUPPORTING_WM_CHECK", 0);
-    unsigned long type = 0, items = 0, after = 0;
-    int format = 0;
-    unsigned char* data = nullptr;
-    const int status = get(g_held, root(g_held), check, 0, 1, 0, 0 /* AnyPropertyType */, &type,
-                           &format, &items, &after, &data);
-    if (data)
-        xfree(data);
-    return status == 0 && items == 1;
-}
+// The window manager of all the tests of the process, when TARVELA_TEST_WM asks for one.
+std::unique_ptr<WindowManager> g_wm;
+bool g_wmShared = false;
 
-// Starts the window manager named by TARVELA_TEST_WM (if any) on the private display and waits
-// until it manages the screen.
 bool StartWindowManager()
 {
     const char* wm = getenv("TARVELA_TEST_WM");
     if (!wm || !*wm)
         return true;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Its own notes are not the program's: they would spoil the check of standard error.
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execlp(wm, wm, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0)
-        return false;
-    g_wm = pid;
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < end) {
-        if (WindowManagerRuns())
-            return true;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            g_wm = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::fprintf(stderr, "the window manager %s did not start\n", wm);
-    return false;
+    g_wm.reset(new WindowManager);
+    g_wmShared = g_wm->Running();
+    return g_wmShared;
 }
 
 } // namespace
@@ -172,14 +127,61 @@ void ReleaseDisplay()
 void StopPrivateDisplay()
 {
     ReleaseDisplay();
-    if (g_wm > 0) {
-        kill(g_wm, SIGTERM);
-        waitpid(g_wm, nullptr, 0);
-        g_wm = -1;
-    }
+    g_wmShared = false;
+    g_wm.reset();
     if (g_xvfb <= 0)
         return;
     kill(g_xvfb, SIGTERM);
     waitpid(g_xvfb, nullptr, 0);
     g_xvfb = -1;
+}
+
+WindowManager::WindowManager() : m_pid(-1)
+{
+    // The display has one already (TARVELA_TEST_WM): this is that one.
+    if (g_wmShared)
+        return;
+    // openbox runs its start-up command once it manages the screen.
+    char folder[] = "/tmp/tarvela-wm-XXXXXX";
+    if (!mkdtemp(folder))
+        return;
+    const std::string ready = std::string(folder) + "/ready";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Its own notes are not the program's: they would spoil the check of standard error.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execlp("openbox", "openbox", "--sm-disable", "--startup", ("touch " + ready).c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0)
+        return;
+    m_pid = pid;
+    struct stat st;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (stat(ready.c_str(), &st) != 0 && Clock::now() < end && waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (stat(ready.c_str(), &st) != 0) {
+        std::fprintf(stderr, "openbox did not start\n");
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        m_pid = -1;
+    }
+    unlink(ready.c_str());
+    rmdir(folder);
+}
+
+WindowManager::~WindowManager()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+}
+
+bool WindowManager::Running() const
+{
+    return m_pid > 0 || g_wmShared;
 }

@@ -1,7 +1,9 @@
 #include "guitest.h"
+#include "newestlines.h"
 #include "textctrloutstream.h"
 #include "wholewindow.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <wx/frame.h>
@@ -45,16 +47,47 @@ TEST_F(TextSink, WriteFromAnotherThreadReachesTheControl)
     EXPECT_EQ(m_text->GetValue(), wxString::FromUTF8("OK\r\n.\xC3\xA9"));
 }
 
-TEST_F(TextSink, AFullRingKeepsWhatFitsAndTheNextTickMovesAllOfIt)
+// Lines of different lengths that carry their numbers, from..to-1.
+std::string NumberedLines(int from, int to)
 {
-    std::string block;
-    while (block.size() < 102401)
-        block += std::string(79, 'x') + '\n';
-    block.resize(102401);
-    EXPECT_EQ(m_sink->Write(block.data(), static_cast<int>(block.size())), 102400);
-    ASSERT_TRUE(WaitFor([this] { return m_text->GetLastPosition() > 0; }));
+    std::string text;
+    for (int i = from; i < to; ++i)
+        text += "registro " + std::to_string(i) + " " + std::string(i % 37, '0') + "\n";
+    return text;
+}
+
+// Far more lines than the view keeps, in writes that cut lines anywhere: the view ends with the
+// newest lines, whole, and no more of them than it keeps.
+TEST_F(TextSink, MoreLinesThanTheViewKeepsLeaveTheNewestWhole)
+{
+    const int kLines = 3 * kViewLines;
+    const std::string text = NumberedLines(0, kLines);
+    std::thread worker([&] {
+        for (size_t at = 0; at < text.size(); at += 777) {
+            const int n = static_cast<int>(std::min<size_t>(777, text.size() - at));
+            EXPECT_EQ(m_sink->Write(text.data() + at, n), n);
+        }
+    });
+    worker.join();
+    const wxString newest = NumberedLines(kLines - kViewLines, kLines);
+    ASSERT_TRUE(WaitFor([&] { return m_text->GetValue().EndsWith(NumberedLines(kLines - 1, kLines)); }));
     RunEvents(250);
-    EXPECT_EQ(m_text->GetLastPosition(), 102400);
+    EXPECT_EQ(m_text->GetValue(), newest);
+    EXPECT_EQ(m_text->GetNumberOfLines(), kViewLines + 1) << "the empty line after the last line end";
+}
+
+// The head of a line is on view when its rest is dropped with older lines: the head goes too,
+// so that no line shows made of two.
+TEST_F(TextSink, AHeadWhoseRestIsDroppedLeavesTheView)
+{
+    m_sink->Write("registro parte", 14);
+    ASSERT_TRUE(WaitFor([this] { return !m_text->IsEmpty(); }));
+    const std::string rest = " final\n" + NumberedLines(0, 2 * kViewLines);
+    m_sink->Write(rest.data(), static_cast<int>(rest.size()));
+    const wxString newest = NumberedLines(kViewLines, 2 * kViewLines);
+    ASSERT_TRUE(WaitFor([&] { return m_text->GetValue().EndsWith(NumberedLines(2 * kViewLines - 1, 2 * kViewLines)); }));
+    RunEvents(250);
+    EXPECT_EQ(m_text->GetValue(), newest);
 }
 
 TEST_F(TextSink, ShownControlScrollsToItsLastLine)

@@ -33,10 +33,10 @@ protected:
 // count take all of it.
 TEST_F(FakeTransfers, TheCountTakesEveryLineAlsoWhenTheViewDropsText)
 {
-    std::string text;
+    std::string text = "NV500\r\n";
     for (int i = 0; text.size() < 250000; ++i)
         text += "01/01/2024 00:00:00 " + std::to_string(i) + "\n";
-    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    const long records = static_cast<long>(std::count(text.begin(), text.end(), '\n')) - 1;
     m_driver.transferText = text;
     SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
     wxString shown;
@@ -67,7 +67,7 @@ TEST_F(FakeTransfers, TheCountTakesEveryLineAlsoWhenTheViewDropsText)
         dialog->Close();
     });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
-    EXPECT_EQ(shown, wxString::Format("%ld", lines));
+    EXPECT_EQ(shown, wxString::Format("%ld", records));
     EXPECT_EQ(ReadFile(File("datos.dat")), text);
     EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
 }
@@ -85,7 +85,8 @@ TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
         const wchar_t* log; // the log's last line after the transfer
         const char* temporary; // what savep.temp holds then
     } cases[] = {
-        {ID_ENVIAR_PROGRAMA, "SendProgram", false, nullptr, nullptr},
+        // Closed before the answer: a send the station took is still logged as such.
+        {ID_ENVIAR_PROGRAMA, "SendProgram", false, L"Programa enviado correctamente", nullptr},
         {ID_ENVIAR_PROGRAMA, "SendProgram", true, L"ERROR en envío de programa", nullptr},
         // Closed before the answer: no save dialog opens, the program stays in savep.temp.
         {ID_RECUPERAR_PROGRAMA, "RetrieveProgram", false, L"Recuperar Programa", "bytes"},
@@ -119,12 +120,14 @@ TEST_F(FakeTransfers, ClosingAProgramTransferWaitsForItsAnswer)
     }
 }
 
-// A program file that is not there: nothing opens, nothing is sent, nothing is logged.
+// A program file that is not there: a message says so, no transfer opens, nothing is sent.
 TEST_F(FakeTransfers, NoSendOfAMissingProgramFile)
 {
     SetDefaultFile("def_loadp", "loadp_file", File("borrado.bin"));
     const wxString before = Messages();
+    AnswerNextMessageDialog(wxID_OK);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+    EXPECT_EQ(LastMessage(), "El fichero " + File("borrado.bin") + " no existe.");
     EXPECT_EQ(Messages(), before);
     EXPECT_EQ(m_driver.Calls(), std::vector<std::string>{"Connect()"});
 }
@@ -156,7 +159,9 @@ TEST_F(FakeTransfers, TheByteCounterNeverPushesTheGaugeBeyondItsRange)
     }
 }
 
-TEST_F(FakeTransfers, TheLineCounterCountsLineFeedsAndErrorLines)
+// "Registros recibidos" counts records: neither the header (the first line) nor the empty lines
+// nor those the decoders mark as errors, which "Errores" counts.
+TEST_F(FakeTransfers, TheCounterCountsRecordsAndErrorLines)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "counter");
     wxStaticText* lines = new wxStaticText(frame, wxID_ANY, "0");
@@ -168,10 +173,13 @@ TEST_F(FakeTransfers, TheLineCounterCountsLineFeedsAndErrorLines)
         const char* errors;
     } cases[] = {
         {{"", "abc"}, "0", "0"},
-        {{"a\nb\nc\n"}, "3", "0"},
-        {{"01/01/2024 1\n", "\nError CRC!\n", "02/01/2024 2\n"}, "4", "1"},
-        // A mark cut between two blocks, and text that only contains the word.
-        {{"x\n\nErr", "or - Sync\n", "no Error\n"}, "4", "1"},
+        {{"SELVIO\r\n"}, "0", "0"},
+        // Selvio starts each record with its line feed, Orvane ends it with one.
+        {{"SELVIO\r\n", "\n01/01/2024 1", "\n01/01/2024 2"}, "2", "0"},
+        {{"NV500\r\n01/01/2024 1\n", "\nError CRC!\n", "02/01/2024 2\n"}, "2", "1"},
+        {{"Memoria: 2048 bytes", "\n01/01/2024 1", "\nError - Sync\n", "\r\n"}, "1", "1"},
+        // A header and a mark cut between blocks, and a record that only contains the word.
+        {{"NV", "500\r", "\n01/01/2024 1\n\nErr", "or - Sync\n", "no Error\n"}, "2", "1"},
     };
     for (const auto& c : cases) {
         DlgRecuperarDatos::ActualizadorDeProgreso counter(lines, errors);

@@ -3,6 +3,7 @@
 #include "dlgrecuperardatos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
+#include "newestlines.h"
 #include "orvanebinparser.h"
 #include "orvanememdumpparser.h"
 #include "orvanestation.h"
@@ -20,7 +21,10 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -73,7 +77,7 @@ wxString Stored(const char* group)
 }
 
 // The last file dialog asked as the technician expects: its title, the folder it starts in, the
-// name it offers, its filter, and whether it opens or saves (never asking before overwriting).
+// name it offers, its filter, and whether it opens or saves (asking before it replaces a file).
 void ExpectFileDialog(const wxString& title, const wxString& folder, const wxString& name,
                       const wxString& wildcard, long style)
 {
@@ -88,6 +92,8 @@ void ExpectFileDialog(const wxString& title, const wxString& folder, const wxStr
 
 const char kDataFilter[] = "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt";
 const char kProgramFilter[] = "Archivo BIN (*.bin)|*.bin";
+const long kSave = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+const wxString kKeptNote = "Registros no guardados: se conservan en ";
 
 class Transfers : public TransferTest
 {
@@ -95,18 +101,19 @@ protected:
     void Connect(StationLink& link) { ASSERT_TRUE(link.Connect(*m_frame)) << Messages(); }
 
     // The colour of the line of the message log that reads text.
-    wxColour LineColour(const wxString& text)
+    wxColour LineColour(const wxString& text) { return ::LineColour(m_frame->m_textMensajes, text); }
+
+    // The file the message log says the unsaved records are kept in; empty when it says none.
+    wxString KeptFile()
     {
-        const int at = Messages().Find(text + "\n");
-        wxTextAttr style;
-        if (at != wxNOT_FOUND)
-            m_frame->m_textMensajes->GetStyle(at, style);
-        return style.GetTextColour();
+        const wxString log = Messages();
+        const size_t at = log.rfind(kKeptNote);
+        return at == wxString::npos ? wxString() : log.Mid(at + kKeptNote.size()).BeforeFirst('\n');
     }
 
     // Runs a data command; inside its dialog, waits for the answer to the transfer, checks the
     // counts shown, then leaves with "&Salir".
-    void RetrieveAndLeave(int command, const std::string& expected)
+    void RetrieveAndLeave(int command, long records)
     {
         AnswerWatch watch;
         wxTheApp->CallAfter([&] {
@@ -114,8 +121,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
             EXPECT_TRUE(dialog->IsModal()) << "the dialog stays open after the transfer";
-            EXPECT_EQ(LabelAfter(dialog, "Registros recibidos:"),
-                      wxString::Format("%ld", Count(expected, "\n")));
+            EXPECT_EQ(LabelAfter(dialog, "Registros recibidos:"), wxString::Format("%ld", records));
             EXPECT_EQ(LabelAfter(dialog, "Errores:"), "0");
             Click(dialog, ID_CANCELAR);
         });
@@ -156,9 +162,9 @@ TEST_P(EveryRetrieval, TheFileHoldsTheStationsRecordsAsDecoded)
         AnswerNextFileDialog(wxID_OK, saved);
         ConfigGroup("retrieve_data")->Write("path", m_folder);
     }
-    RetrieveAndLeave(c.command, expected);
+    RetrieveAndLeave(c.command, RecordCount(link, all));
     if (!c.defaultFile)
-        ExpectFileDialog("Guardar fichero de datos", m_folder, "file.dat", kDataFilter, wxFD_SAVE);
+        ExpectFileDialog("Guardar fichero de datos", m_folder, "file.dat", kDataFilter, kSave);
 
     EXPECT_EQ(ReadFile(saved), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -185,20 +191,74 @@ TEST_F(Transfers, SavingOntoTheTemporaryFileKeepsIt)
     Connect(link);
     const std::string expected = RecordsText(link, true);
     AnswerNextFileDialog(wxID_OK, File("data.temp"));
-    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
     EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    EXPECT_EQ(KeptFile(), "");
 }
 
-TEST_F(Transfers, CancellingTheSaveKeepsTheTemporaryFile)
+// The name unsaved records are kept under: the temporary file's, and the date and time of its
+// last change.
+bool IsKeptName(const wxString& path, const wxString& folder)
+{
+    const wxFileName file(path);
+    const wxString name = file.GetName();
+    return file.GetPath() == folder && file.GetExt() == "dat" && name.StartsWith("data-") &&
+           name.length() >= 20 && name.Mid(5, 8).IsNumber() && name[13] == '-' &&
+           name.Mid(14, 6).IsNumber() && (name.length() == 20 || name[20] == '-');
+}
+
+// A cancelled save says, in red, where the records are kept; no later retrieval empties them.
+TEST_F(Transfers, CancelledSavesKeepTheRecordsUnderNamesOfTheirOwn)
 {
     StationLink link(EQUIPO_ORVANE);
     Connect(link);
     const std::string expected = RecordsText(link, true);
     AnswerNextFileDialog(wxID_CANCEL);
-    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
-    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    const wxString first = KeptFile();
+    EXPECT_TRUE(IsKeptName(first, m_folder)) << first;
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n" + kKeptNote + first +
+                                    "\n"))
+        << Messages();
+    EXPECT_EQ(LineColour(kKeptNote + first), wxColour(255, 0, 0));
+    EXPECT_EQ(ReadFile(first), expected);
+    EXPECT_FALSE(wxFileExists(File("data.temp")));
     EXPECT_EQ(Stored("retrieve_data"), wxString());
-    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n"));
+
+    AnswerNextFileDialog(wxID_CANCEL);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    const wxString second = KeptFile();
+    EXPECT_TRUE(IsKeptName(second, m_folder)) << second;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReadFile(second), expected);
+    EXPECT_EQ(ReadFile(first), expected) << "the second retrieval left the first one's records";
+
+    // A save after them leaves them too.
+    AnswerNextFileDialog(wxID_OK, File("datos.dat"));
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    EXPECT_EQ(ReadFile(File("datos.dat")), expected);
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
+    EXPECT_EQ(ReadFile(first), expected);
+    EXPECT_EQ(ReadFile(second), expected);
+}
+
+// Records a run left in the temporary file without saving them (the program was stopped
+// meanwhile) are kept before the next retrieval writes there.
+TEST_F(Transfers, RecordsLeftInTheTemporaryFileAreKeptBeforeItIsUsed)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, false);
+    WriteFile(File("data.temp"), "SELVIO\r\n\n01/01/2024 00:00:00 1.5");
+    AnswerNextFileDialog(wxID_OK, File("datos.dat"));
+    RetrieveAndLeave(ID_RECUPERAR_NUEVO, RecordCount(link, false));
+    const wxString kept = KeptFile();
+    EXPECT_TRUE(IsKeptName(kept, m_folder)) << kept;
+    EXPECT_EQ(ReadFile(kept), "SELVIO\r\n\n01/01/2024 00:00:00 1.5");
+    EXPECT_TRUE(Messages().EndsWith("Recuperando datos\n" + kKeptNote + kept +
+                                    L"\nRecepción terminada correctamente\n"))
+        << Messages();
+    EXPECT_EQ(ReadFile(File("datos.dat")), expected);
 }
 
 // Keeps what is logged for the user while it lives.
@@ -216,9 +276,9 @@ private:
     wxLog* m_previous;
 };
 
-// A copy that fails (into a folder that is not there) is said, and the temporary file keeps
-// the records.
-TEST_F(Transfers, AFailedCopyKeepsTheTemporaryFile)
+// A copy that fails (into a folder that is not there) is said in the message log, with no box,
+// and the records are kept.
+TEST_F(Transfers, AFailedCopyIsLoggedAndTheRecordsKept)
 {
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
@@ -226,9 +286,13 @@ TEST_F(Transfers, AFailedCopyKeepsTheTemporaryFile)
     const wxString target = wxFileName(File("no_existe"), "datos.dat").GetFullPath();
     AnswerNextFileDialog(wxID_OK, target);
     LogCapture log;
-    RetrieveAndLeave(ID_RECUPERAR_TODO, expected);
-    EXPECT_NE(log.text.Find("Error al copiar data.temp en " + target), wxNOT_FOUND) << log.text;
-    EXPECT_EQ(ReadFile(File("data.temp")), expected);
+    RetrieveAndLeave(ID_RECUPERAR_TODO, RecordCount(link, true));
+    const wxString failure = "Error al copiar data.temp en " + target + ": " + wxSysErrorMsgStr(ENOENT);
+    const wxString kept = KeptFile();
+    EXPECT_TRUE(Messages().EndsWith(failure + "\n" + kKeptNote + kept + "\n")) << Messages();
+    EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(ReadFile(kept), expected);
 }
 
 // "&Salir" while the station still sends: the station hears ESC, what came stays in the
@@ -256,12 +320,13 @@ TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
 
         EXPECT_EQ(watch.answers, 1);
         EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
-        const std::string partial = ReadFile(File("data.temp"));
+        const std::string partial = ReadFile(KeptFile());
         EXPECT_GT(partial.size(), 0u);
         EXPECT_LT(partial.size(), expected.size());
         EXPECT_EQ(expected.compare(0, partial.size(), partial), 0)
             << "the records that came are the station's";
-        EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+        EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + kKeptNote + KeptFile() + "\n"))
+            << Messages();
         EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
         EXPECT_TRUE(link.Disconnect(*m_frame));
     }
@@ -286,8 +351,10 @@ TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
     });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
 
-    EXPECT_LT(ReadFile(File("data.temp")).size(), expected.size() / 2);
-    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
+    const wxString kept = KeptFile();
+    EXPECT_LT(ReadFile(kept.empty() ? File("data.temp") : kept).size(), expected.size() / 2);
+    const wxString note = kept.empty() ? wxString() : kKeptNote + kept + "\n";
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + note)) << Messages();
 }
 
 TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
@@ -409,6 +476,52 @@ TEST_F(Transfers, DamagedRecordsAreCountedAndLogged)
     EXPECT_EQ(LineColour(line), wxColour(255, 0, 0));
 }
 
+// The last `lines` lines of a text (an unfinished last line counts as one).
+std::string LastLines(const std::string& text, int lines)
+{
+    size_t start = text.size();
+    if (start > 0 && text[start - 1] == '\n')
+        --start;
+    for (int i = 0; i < lines && start > 0; ++i) {
+        const size_t lineFeed = text.rfind('\n', start - 1);
+        start = lineFeed == std::string::npos ? 0 : lineFeed;
+    }
+    return start == 0 ? text : text.substr(start + 1);
+}
+
+// More records than the view keeps, at full speed: the file gets every record and is complete
+// and closed once the answer is in; the view ends with the newest lines, whole, as many as it
+// keeps; "&Salir" right then ends the dialog at once.
+TEST_F(Transfers, ARetrievalLargerThanTheViewShowsItsNewestLines)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    link.Server().With([](SimStation& s) {
+        AddGeneratedRecords(&SelvioOf(s), 3 * kViewLines, 600, {2024, 3, 5, 0, 0, 0});
+        return 0;
+    });
+    const std::string expected = RecordsText(link, true);
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    AnswerWatch watch;
+    wxTheApp->CallAfter([&] {
+        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        ASSERT_NE(dialog, nullptr);
+        wxTextCtrl* view = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("text"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        EXPECT_EQ(ReadFile(File("datos.dat")), expected);
+        const std::string newest = LastLines(expected, kViewLines);
+        const std::string lastLine = LastLines(expected, 1);
+        EXPECT_TRUE(WaitFor([&] { return view->GetValue().EndsWith(lastLine); }));
+        RunEvents(250);
+        EXPECT_EQ(view->GetValue(), newest);
+        Click(dialog, ID_CANCELAR);
+        EXPECT_FALSE(dialog->IsModal()) << "\"&Salir\" ends the dialog at once";
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n")) << Messages();
+}
+
 TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
 {
     StationLink link(EQUIPO_ORVANE);
@@ -416,8 +529,9 @@ TEST_F(Transfers, TheMemoryDumpOfAnOrvaneStation)
     const std::string expected = DumpText(link);
     ASSERT_GT(Count(expected, "\n"), 50);
     AnswerNextFileDialog(wxID_OK, File("volcado.dat"));
-    RetrieveAndLeave(ID_VOLCAR_MEMORIA, expected);
-    ExpectFileDialog("Guardar fichero de datos", wxString(), "file.dat", kDataFilter, wxFD_SAVE);
+    // A dump has no header line: its first line gives its size.
+    RetrieveAndLeave(ID_VOLCAR_MEMORIA, Count(expected, "\n"));
+    ExpectFileDialog("Guardar fichero de datos", wxString(), "file.dat", kDataFilter, kSave);
 
     EXPECT_EQ(ReadFile(File("volcado.dat")), expected);
     EXPECT_FALSE(wxFileExists(File("data.temp")));
@@ -431,7 +545,8 @@ TEST_F(Transfers, NoMemoryDumpOnASelvioStation)
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_VOLCAR_MEMORIA));
-    EXPECT_TRUE(Messages().EndsWith("Volcando memoria\nERROR en volcado\n")) << Messages();
+    EXPECT_TRUE(Messages().EndsWith("Conexion OK.\nEl volcado de memoria es solo para equipos NV500\n"))
+        << Messages();
     EXPECT_TRUE(link.Heard().Commands().back() != "MEMDUMP");
 }
 
@@ -508,10 +623,10 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     AnswerNextFileDialog(wxID_OK, source);
     ConfigGroup("load_program")->Write("path", m_folder);
     ConfigGroup("save_program")->Write("path", File("programas"));
-    const wxString before = Messages();
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
     ExpectFileDialog("Cargar programa", m_folder, "program.bin", kProgramFilter, wxFD_OPEN);
-    EXPECT_EQ(Messages(), before) << "a good send writes nothing into the log";
+    EXPECT_TRUE(Messages().EndsWith("Programa enviado correctamente\n")) << Messages();
+    EXPECT_EQ(LineColour("Programa enviado correctamente"), wxColour(0, 0, 255));
     EXPECT_EQ(Stored("load_program"), File("programas"));
     EXPECT_EQ(link.Server().With([&](SimStation& s) { return StoredProgram(link, s); }), image);
 
@@ -519,18 +634,20 @@ TEST_P(EveryFamily, SendsAndRetrievesTheProgram)
     AnswerNextFileDialog(wxID_OK, saved);
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
     ExpectFileDialog("Guardar fichero de datos", File("programas"), "program.bin", kProgramFilter,
-                     wxFD_SAVE);
+                     kSave);
     EXPECT_EQ(ReadFile(saved), image);
     EXPECT_FALSE(wxFileExists(File("savep.temp")));
     EXPECT_EQ(Stored("save_program"), m_folder);
     EXPECT_TRUE(Messages().EndsWith("Recuperar Programa\n")) << Messages();
 }
 
-TEST_P(EveryFamily, ARefusedSendIsLogged)
+TEST_P(EveryFamily, ARefusedSendIsLoggedWithItsCode)
 {
     StationLink link(GetParam());
     Connect(link);
+    // Selvio's "5" is its refusal code 4.
     const std::string refusal = GetParam() == EQUIPO_SELVIO ? "5" : "3";
+    const int code = GetParam() == EQUIPO_SELVIO ? 4 : 3;
     link.Server().With([&](SimStation& s) {
         s.Faults().replies["LOADP"] = refusal;
         return 0;
@@ -538,7 +655,70 @@ TEST_P(EveryFamily, ARefusedSendIsLogged)
     WriteFile(File("program.bin"), UploadImage(GetParam()));
     SetDefaultFile("def_loadp", "loadp_file", File("program.bin"));
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
-    EXPECT_TRUE(Messages().EndsWith(L"ERROR en envío de programa\n")) << Messages();
+    EXPECT_TRUE(Messages().EndsWith(
+        wxString::Format(L"ERROR en envío de programa: el equipo lo rechaza (código %d)\n", code)))
+        << Messages();
+}
+
+// A station without a program: the log says so, no save dialog opens, and no file is made,
+// emptied or replaced, with or without a default file.
+TEST_P(EveryFamily, NoProgramAtTheStationTouchesNoFile)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    link.Server().With([&](SimStation& s) { StoredProgram(link, s).clear(); });
+    const std::string before = "programa bueno de antes";
+    WriteFile(File("programa.bin"), before);
+    for (bool defaultFile : {true, false}) {
+        SCOPED_TRACE(defaultFile ? "default file" : "no default file");
+        SetDefaultFile("def_savep", "savep_file", File("programa.bin"));
+        ConfigGroup("console_settings")->Write("def_savep", defaultFile);
+        m_frame->m_textMensajes->Clear();
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+        EXPECT_TRUE(Messages().EndsWith("El equipo no tiene programa\n")) << Messages();
+        EXPECT_EQ(LineColour("El equipo no tiene programa"), wxColour(255, 0, 0));
+        EXPECT_EQ(ReadFile(File("programa.bin")), before);
+        EXPECT_FALSE(wxFileExists(File("savep.temp")));
+    }
+    // Nor is the program an earlier retrieval left in the temporary file emptied.
+    WriteFile(File("savep.temp"), "programa sin guardar");
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    EXPECT_EQ(ReadFile(File("savep.temp")), "programa sin guardar");
+}
+
+// A program file that gives no program is refused with a message before anything reaches the
+// station.
+TEST_P(EveryFamily, AProgramFileThatGivesNoProgramIsNotSent)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    WriteFile(File("vacio.bin"), "");
+    ASSERT_TRUE(wxFileName::Mkdir(File("carpeta.bin")));
+    WriteFile(File("cerrado.bin"), UploadImage(GetParam()));
+    ASSERT_EQ(chmod(File("cerrado.bin").fn_str(), 0), 0);
+    struct
+    {
+        const char* file;
+        const wchar_t* says;
+    } cases[] = {
+        {"vacio.bin", L"El fichero %s está vacío."},
+        {"carpeta.bin", L"No se puede leer el fichero %s."},
+        {"borrado.bin", L"El fichero %s no existe."},
+        {"cerrado.bin", L"No se puede leer el fichero %s."},
+    };
+    const size_t heard = link.Heard().Commands().size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (std::string(c.file) == "cerrado.bin" && geteuid() == 0)
+            continue; // the superuser reads it all the same
+        SetDefaultFile("def_loadp", "loadp_file", File(c.file));
+        const wxString before = Messages();
+        AnswerNextMessageDialog(wxID_OK);
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_ENVIAR_PROGRAMA));
+        EXPECT_EQ(LastMessage(), wxString::Format(c.says, File(c.file)));
+        EXPECT_EQ(Messages(), before);
+    }
+    EXPECT_EQ(link.Heard().Commands().size(), heard) << "nothing reached the station";
 }
 
 // An image with a flipped byte fails its CRC: the default file keeps the program it held, and
@@ -562,6 +742,28 @@ TEST_P(EveryFamily, ARetrievedImageThatFailsItsCrcReplacesNothing)
     const std::string received = ReadFile(File("savep.temp"));
     ASSERT_EQ(received.size(), image.size());
     EXPECT_NE(received, image);
+}
+
+// The program's copy to its default file shares the save step: one that fails is in the message
+// log, and the image stays in the temporary file.
+TEST_F(Transfers, AFailedCopyOfTheProgramIsLogged)
+{
+    StationLink link(EQUIPO_ORVANE);
+    Connect(link);
+    const std::string image = UploadImage(EQUIPO_ORVANE);
+    link.Server().With([&](SimStation& s) {
+        OrvaneOf(s).program = image;
+        return 0;
+    });
+    const wxString target = wxFileName(File("no_existe"), "programa.bin").GetFullPath();
+    SetDefaultFile("def_savep", "savep_file", target);
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+
+    const wxString failure =
+        "Error al copiar savep.temp en " + target + ": " + wxSysErrorMsgStr(ENOENT);
+    EXPECT_TRUE(Messages().EndsWith("En fichero " + target + "\n" + failure + "\n")) << Messages();
+    EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
+    EXPECT_EQ(ReadFile(File("savep.temp")), image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EveryFamily, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),

@@ -98,6 +98,17 @@ inline std::string RecordsText(StationLink& link, bool all)
     });
 }
 
+// How many records a retrieval brings (all, or those from the cursor).
+inline long RecordCount(StationLink& link, bool all)
+{
+    return link.Server().With([&](SimStation& s) {
+        const bool selvio = link.Family() == EQUIPO_SELVIO;
+        const size_t total = selvio ? SelvioOf(s).records.size() : OrvaneOf(s).records.size();
+        const size_t cursor = selvio ? SelvioOf(s).cursor : OrvaneOf(s).cursor;
+        return static_cast<long>(all ? total : total - cursor);
+    });
+}
+
 // Sees every answer to a transfer as it is handled, whichever window it goes to.
 class AnswerWatch : public wxEventFilter
 {

@@ -69,7 +69,7 @@ struct FakeReadings
     unsigned newDataCursor = 1234;
     unsigned storeCursor = 5678;
     int sendStatus = UPLOAD_ACCEPTED;
-    int retrieveStatus = DOWNLOAD_NO_PROGRAM;
+    int retrieveStatus = DOWNLOAD_OK;
     std::string transferText = "bytes";
     // Orvane.
     int sensorsFound = 7;

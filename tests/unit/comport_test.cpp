@@ -177,4 +177,14 @@ TEST(ComPortOpen, SaysWhyALineCannotBeUsed)
     EXPECT_EQ(even.Open(), -2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Puerto " + pty.SlaveName() + ": configuración de línea no admitida\n");
+    // The same reasons for the message log, in the program's 8-bit text.
+    EXPECT_EQ(second.OpenFailure(), "Puerto " + pty.SlaveName() + " en uso por otro programa");
+    EXPECT_EQ(even.OpenFailure(), "Puerto " + pty.SlaveName() + ": configuraci\xF3n de l\xEDnea no admitida");
+    ComPort missing(SerialSettings("COM200", 0));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(missing.Open(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Puerto COM200 (/dev/ttyS199): no existe\n");
+    EXPECT_EQ(missing.OpenFailure(), "Puerto COM200 (/dev/ttyS199): no existe");
+    ASSERT_EQ(second.Open(), 0);
+    EXPECT_EQ(second.OpenFailure(), "") << "a good open forgets the last failure";
 }

@@ -93,7 +93,7 @@ const std::vector<Row>& GenericRows()
         {[](OrvaneManager& m, Handover& h) { return m.SendProgram(&h.in); }, "SendProgram(PRG)",
          "PROGRAM_SENT long:0", "SendProgram"},
         {[](OrvaneManager& m, Handover& h) { return m.RetrieveProgram(&h.out); }, "RetrieveProgram()",
-         "PROGRAM_RETRIEVED long:1", "RetrieveProgram"},
+         "PROGRAM_RETRIEVED long:0", "RetrieveProgram"},
         {[](OrvaneManager& m, Handover&) { return m.Erase(); }, "Erase()", "DONE", "Erase"},
         {[](OrvaneManager& m, Handover&) { return m.GetStoreCursor(); }, "GetStoreCursor()", "CURSOR long:5678",
          "GetStoreCursor"},
@@ -158,13 +158,15 @@ TEST_F(CommandMapping, EachCodeRunsItsOperationAndAnswersWithItsEvent)
     }
 }
 
-TEST_F(CommandMapping, ADriverFailureAnswersErrorWithoutValues)
+// Only a program send says more: why the station refused it (here: no answer).
+TEST_F(CommandMapping, ADriverFailureAnswersErrorWithoutValuesButASendsStatus)
 {
     for (const Row& row : AllRows()) {
         std::string calls;
         const std::string failing = row.failing;
         const std::string answer = Run(row, [&](FakeOrvane& d) { d.Fail(failing); }, &calls);
-        EXPECT_EQ(answer, failing.empty() ? row.answer : "ERROR") << row.calls;
+        const std::string error = failing == "SendProgram" ? "ERROR long:5" : "ERROR";
+        EXPECT_EQ(answer, failing.empty() ? row.answer : error) << row.calls;
     }
 }
 

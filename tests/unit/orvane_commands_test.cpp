@@ -226,6 +226,16 @@ TEST(OrvaneNormalMode, CommandsAndTheirReplies)
         {"cursors", {}, cursors, {"RETC 1", "RETC", "STORC"}, true, "1 3"},
         {"reset", {}, [](DataloggerOrvane& d, std::string*) { return d.Reset(); }, {"RESET"}, true, ""},
         {"erase", {}, [](DataloggerOrvane& d, std::string*) { return d.Erase(); }, {"ERASE"}, true, ""},
+        // A command the station answers with its refusal has not been carried out.
+        {"reset refused", {{"RESET", "ERROR"}}, [](DataloggerOrvane& d, std::string*) { return d.Reset(); },
+         {"RESET"}, false, ""},
+        {"erase refused", {{"ERASE", "ERROR"}}, [](DataloggerOrvane& d, std::string*) { return d.Erase(); },
+         {"ERASE"}, false, ""},
+        {"cursor past the records", {}, [](DataloggerOrvane& d, std::string*) { return d.SetNewDataCursor(4); },
+         {"RETC 4"}, false, ""},
+        {"clock refused", {{"TIME", "ERROR"}},
+         [](DataloggerOrvane& d, std::string*) { return d.SetDateTime(5, 3, 2024, 9, 5, 0); },
+         {"DATE 5/3/2024", "TIME 9:5:0"}, false, ""},
     };
     for (const CommandCase& c : cases)
         RunCommandCase(c);

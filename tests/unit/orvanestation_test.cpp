@@ -58,6 +58,8 @@ TEST(OrvaneModelFile, BuildsTheStationFromItsLines)
                                           "node 5 105 \"Nodo 5\"\n"
                                           "channel T1 Temperatura 3\n"
                                           "channel H1 Humedad\n"
+                                          "calibration 0 -40 1e-7 60.125\n"
+                                          "node 6 106 Corto 3\n"
                                           "descriptor Temp C 1 600 1 0 -40 1 60\n"
                                           "find_time 2500\n"
                                           "erased_pages 0\n"
@@ -71,11 +73,18 @@ TEST(OrvaneModelFile, BuildsTheStationFromItsLines)
     EXPECT_EQ(OrvaneSeconds({2024, 1, 1, 0, 10, 0}), m.records[1].time);
     ASSERT_EQ(100u, m.program.size());
     EXPECT_EQ(std::string("\x54\x01\x64\x00", 4), m.program.substr(0, 4));
-    ASSERT_EQ(1u, m.nodes.size());
+    ASSERT_EQ(2u, m.nodes.size());
     EXPECT_EQ("Nodo 5", m.nodes[0].name);
     ASSERT_EQ(2u, m.nodes[0].channels.size());
     EXPECT_EQ(3, m.nodes[0].channels[0].logical);
     EXPECT_EQ(-1, m.nodes[0].channels[1].logical);
+    const CalibrationData& table = m.nodes[0].channels[1].calibration;
+    EXPECT_EQ(1, table.m_numPoints);
+    EXPECT_EQ(1e-7f, table.m_x[1]);
+    EXPECT_EQ(60.125f, table.m_y[1]);
+    EXPECT_EQ(0, m.nodes[0].channels[0].calibration.m_numPoints);
+    EXPECT_EQ(2, AnnouncedChannels(m.nodes[0]));
+    EXPECT_EQ(3, AnnouncedChannels(m.nodes[1])) << "announced, none sent";
     ASSERT_EQ(1u, m.descriptors.size());
     EXPECT_EQ((std::vector<float>{0, -40, 1, 60}), m.descriptors[0].values);
     EXPECT_EQ(SimMs(2500), m.findTime);
@@ -91,6 +100,10 @@ TEST(OrvaneModelFile, RefusesWhatItCannotUseWithTheLineNumber)
         {"family orvane\nnode 300 1 N\n", "line 2: \"300\" is not a number from 0 to 255"},
         {"family orvane\ndescriptor T C 1 600 1 0\n", "line 2: descriptor points come in pairs"},
         {"family orvane\ndescriptor T C 1 600 1 0 ---\n", "line 2: a descriptor point needs a number"},
+        {"family orvane\nnode 1 1 N\ncalibration 0 1 2 3\n", "line 3: \"calibration\" comes after its \"channel\""},
+        {"family orvane\nnode 1 1 N\nchannel C T\ncalibration 0 1 2 3 4\n", "line 4: calibration points come in pairs"},
+        {"family orvane\nnode 1 1 N\nchannel C T\ncalibration 0 1\n",
+         "line 4: wrong number of values for \"calibration\""},
         {"family orvane\nmode fast\n", "line 2: \"mode\" takes normal or config"},
         {"family orvane\ndebug \"a # b\"\n", "line 2: \"debug\" cannot hold #"},
         {"family orvane\nlog \"a * b\"\n", "line 2: \"log\" cannot hold *"},

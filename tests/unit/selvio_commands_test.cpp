@@ -84,6 +84,11 @@ std::string ShowDateTime(DataloggerInterface& d)
     return Show(ok, {double(v[0]), double(v[1]), double(v[2]), double(v[3]), double(v[4]), double(v[5])});
 }
 
+std::string RunSetDateTime(DataloggerInterface& d)
+{
+    return Show(d.SetDateTime(5, 3, 2024, 9, 5, 0), {});
+}
+
 std::function<void(SelvioRig&)> ClockAt(int digits, CivilTime t)
 {
     return [digits, t](SelvioRig& rig) {
@@ -100,6 +105,16 @@ std::function<void(SelvioRig&)> Status(int code)
 std::function<void(SelvioRig&)> Cursor(unsigned position)
 {
     return [position](SelvioRig& rig) { rig.Model().cursor = position; };
+}
+
+std::function<void(SelvioRig&)> Records(size_t count)
+{
+    return [count](SelvioRig& rig) { rig.Model().records.resize(count); };
+}
+
+std::function<void(SelvioRig&)> Refuse(const char* line)
+{
+    return [line](SelvioRig& rig) { rig.Faults().refusals[line] = std::string("ERROR"); };
 }
 
 std::function<void(SelvioRig&)> Reply(const char* word, const char* text)
@@ -170,9 +185,15 @@ const CommandCase kCommands[] = {
     {"DATE 29/02 of a leap year", Reply("DATE", "29/02/2024"), ShowDateTime, {"DATE", "TIME"}, "true 29 2 2024 0 0 0"},
     {"TIME 24:00:00", Reply("TIME", "24:00:00"), ShowDateTime, {"DATE", "TIME"}, "false 1 1 2000 -1 -1 -1"},
     {"TIME 12:60:00", Reply("TIME", "12:60:00"), ShowDateTime, {"DATE", "TIME"}, "false 1 1 2000 -1 -1 -1"},
-    {"SetDateTime", nullptr, [](DataloggerInterface& d) { return Show(d.SetDateTime(5, 3, 2024, 9, 5, 0), {}); },
-     {"DATE 5/3/2024", "TIME 9:5:0"}, "true"},
-    {"USER n", nullptr, [](DataloggerInterface& d) { return Show(d.SetNewDataCursor(3), {}); }, {"USER 3"}, "true"},
+    {"SetDateTime", nullptr, RunSetDateTime, {"DATE 5/3/2024", "TIME 9:5:0"}, "true"},
+    {"USER n", Records(3), [](DataloggerInterface& d) { return Show(d.SetNewDataCursor(3), {}); }, {"USER 3"}, "true"},
+    // A command the station answers with its refusal has not been carried out.
+    {"USER past the records", Records(3), [](DataloggerInterface& d) { return Show(d.SetNewDataCursor(4), {}); },
+     {"USER 4"}, "false"},
+    {"DATE refused", Reply("DATE", "ERROR"), RunSetDateTime, {"DATE 5/3/2024", "TIME 9:5:0"}, "false"},
+    {"TIME refused", Reply("TIME", "ERROR"), RunSetDateTime, {"DATE 5/3/2024", "TIME 9:5:0"}, "false"},
+    {"RESET refused", Refuse("RESET"), [](DataloggerInterface& d) { return Show(d.Reset(), {}); }, {"RESET"}, "false"},
+    {"ERASE refused", Refuse("ERASE"), [](DataloggerInterface& d) { return Show(d.Erase(), {}); }, {"ERASE"}, "false"},
     {"USER", Cursor(4), RunCursor<&DataloggerInterface::GetNewDataCursor>, {"USER"}, "true 4"},
     {"USER as store cursor", Cursor(5), RunCursor<&DataloggerInterface::GetStoreCursor>, {"USER"}, "true 5"},
     {"RESET", nullptr, [](DataloggerInterface& d) { return Show(d.Reset(), {}); }, {"RESET"}, "true"},

@@ -58,21 +58,28 @@ TEST_F(SocketPortTest, OpenFailsWithinTheConnectLimit)
 {
     SilentListener silent;
     LoopbackServer listening; // what a port number cut to 16 bits would reach
-    struct Case { const char* name; std::string host; int port; bool waits; };
+    // why: what OpenFailure says, in the program's 8-bit text.
+    struct Case { const char* name; std::string host; int port; bool waits; std::string why; };
+    const int unused = UnusedLoopbackPort();
+    const int above = listening.Port() + 65536;
     const Case cases[] = {
-        {"refused", "127.0.0.1", UnusedLoopbackPort(), false},
-        {"port 0", "127.0.0.1", 0, false},
-        {"port 70000", "127.0.0.1", 70000, false},
-        {"port 65536 above a listener", "127.0.0.1", listening.Port() + 65536, false},
-        {"negative port", "127.0.0.1", -1, false},
-        {"empty host", "", 23, false},
-        {"host that does not answer", "127.0.0.1", silent.Port(), true},
+        {"refused", "127.0.0.1", unused, false,
+         "Servidor 127.0.0.1:" + std::to_string(unused) + ": conexi\xF3n rechazada"},
+        {"port 0", "127.0.0.1", 0, false, "Puerto TCP 0 no v\xE1lido"},
+        {"port 70000", "127.0.0.1", 70000, false, "Puerto TCP 70000 no v\xE1lido"},
+        {"port 65536 above a listener", "127.0.0.1", above, false,
+         "Puerto TCP " + std::to_string(above) + " no v\xE1lido"},
+        {"negative port", "127.0.0.1", -1, false, "Puerto TCP -1 no v\xE1lido"},
+        {"empty host", "", 23, false, "Falta la direcci\xF3n IP del servidor"},
+        {"host that does not answer", "127.0.0.1", silent.Port(), true,
+         "Servidor 127.0.0.1:" + std::to_string(silent.Port()) + ": no responde"},
     };
     for (const Case& c : cases) {
         FastClock caseClock;
         SocketPort port(c.host, c.port, caseClock);
         const long long start = caseClock.NowMs();
         EXPECT_EQ(port.Open(), -1) << c.name;
+        EXPECT_EQ(port.OpenFailure(), c.why) << c.name;
         const long long waitedMs = caseClock.NowMs() - start;
         const int polls = caseClock.SleepCount(100);
         EXPECT_EQ(static_cast<int>(caseClock.Sleeps().size()), polls) << c.name;
@@ -191,6 +198,7 @@ TEST_F(SocketPortTest, AbortEndsAConnectInProgress)
     clock.OnSleep([&port] { port.Abort(); });
     EXPECT_EQ(port.Open(), -1);
     EXPECT_EQ(clock.Sleeps(), std::vector<int>{100});
+    EXPECT_EQ(port.OpenFailure(), "") << "the technician's cancel is no failure of the link";
 
     // A cancel that came before the connect started is kept for it, even where the connect
     // would stand at once, and it ends that connect only.
@@ -331,6 +339,7 @@ TEST_F(SocketPortTest, ANameThatDoesNotResolveFails)
     port.SetLookups(lookups);
     EXPECT_EQ(port.Open(), -1);
     EXPECT_LT(clock.SleepCount(100), 30);
+    EXPECT_EQ(port.OpenFailure(), "Servidor datalogger.example: no se encuentra o no es alcanzable");
     EXPECT_TRUE(AllLookupsEnd(lookups));
 }
 

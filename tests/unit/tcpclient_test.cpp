@@ -50,6 +50,28 @@ TEST(TcpClient, ExchangesBytesAndReportsThePeersCloseAsAFailure)
     EXPECT_EQ(server.Finish(), "");
 }
 
+// A sender faster than the reader: each receive takes a bounded share of what waits, so the
+// reader's memory holds no more than that however far behind it falls; nothing is lost.
+TEST(TcpClient, AReceiveTakesABoundedShareOfWhatWaits)
+{
+    std::string sent(1 << 20, '\0');
+    for (size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i * 7 + i / 251);
+    LoopbackServer server;
+    server.Accept().Send(sent).Close().Start();
+    TCP_client client;
+    ASSERT_TRUE(Connect(client, "127.0.0.1", server.Port()));
+    ASSERT_TRUE(client.receive_ready(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the socket fills
+    std::string got;
+    ASSERT_TRUE(client.receive(got));
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LE(got.size(), 65536u);
+    got += ReceiveToEnd(client);
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(server.Finish(), "");
+}
+
 TEST(TcpClient, RefusedConnectIsNotConnected)
 {
     TCP_client client;

@@ -32,6 +32,8 @@ public:
     // the ring, the waits or the TCP connect; and so does a wait of the TCP port.
     void Abort() override;
     void ClearAbort() override;
+    // The TCP port's: an unanswered ring is the expected outcome of the modem.
+    std::string OpenFailure() const override { return m_tcp->OpenFailure(); }
 
 private:
     boost::shared_ptr<ComInterface> m_modem;

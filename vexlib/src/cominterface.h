@@ -25,6 +25,9 @@ public:
     // Forgets an abort that no wait has taken: the request it was made for is over, and the
     // next one must not give up because of it.
     virtual void ClearAbort() {}
+    // Why the last Open failed, for the technician (Windows-1252 text); empty after a good Open,
+    // an abort, or a failure that has no reason to give.
+    virtual std::string OpenFailure() const { return std::string(); }
     virtual ~ComInterface() {}
 };
 

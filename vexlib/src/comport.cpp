@@ -1,8 +1,10 @@
 #include "comport.h"
 
+#include "cp1252.h"
 #include "progress.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 SerialLine ComPort::ApplySettings(const SerialSettings& settings)
@@ -26,11 +28,34 @@ int ComPort::Open()
     m_dcs = ApplySettings(m_settings);
     m_serial.SetWriteTimeout(m_settings.m_timeout);
     const int result = m_serial.OpenDevice(m_settings.m_device, m_dcs);
-    if (m_serial.InUse())
-        PrintProgress("Puerto " + m_settings.m_device + " en uso por otro programa\n");
-    else if (result == -2)
-        PrintProgress("Puerto " + m_settings.m_device + ": configuración de línea no admitida\n");
+    m_openFailure = result < 0 ? FailureText(result) : std::string();
+    if (!m_openFailure.empty())
+        PrintProgress(std::string(Cp1252ToWx(m_openFailure + "\n").utf8_str()));
     return result;
+}
+
+std::string ComPort::FailureText(int result) const
+{
+    // The device name as stored, and what it stands for when that differs ("COM1").
+    std::string port = "Puerto " + m_settings.m_device;
+    const std::string path = SerialDevicePath(m_settings.m_device);
+    if (path != m_settings.m_device)
+        port += " (" + path + ")";
+    if (m_serial.InUse())
+        return port + " en uso por otro programa";
+    if (result == -2)
+        return port + ": configuraci\xF3n de l\xEDnea no admitida";
+    switch (m_serial.OpenError()) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return port + ": no existe";
+    case EACCES:
+    case EPERM:
+        return port + ": sin permiso de acceso";
+    default:
+        return port + ": no se puede abrir (error " + std::to_string(m_serial.OpenError()) + ")";
+    }
 }
 
 int ComPort::Close()

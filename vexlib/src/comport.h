@@ -14,8 +14,7 @@ public:
     explicit ComPort(const SerialSettings& settings) : m_settings(settings) {}
 
     // 0, or -1 the device did not open (another program holding it included), -2 it refused
-    // or did not take the line settings. The reason for a device in use or a line it does not
-    // take goes to standard output.
+    // or did not take the line settings. The reason goes to standard output and OpenFailure.
     int Open() override;
     int Close() override;
     int Status() override { return 0; }
@@ -28,14 +27,19 @@ public:
     void Abort() override { m_serial.Abort(); }
     void ClearAbort() override { m_serial.ClearAbort(); }
     bool GetLineState(unsigned* state) override;
+    std::string OpenFailure() const override { return m_openFailure; }
 
     // The line record that the settings' flags and baud rate ask for.
     static SerialLine ApplySettings(const SerialSettings& settings);
 
 protected:
+    // Why an Open that returned result failed.
+    std::string FailureText(int result) const;
+
     SerialSettings m_settings;
     SerialDevice m_serial;
     SerialLine m_dcs;
+    std::string m_openFailure;
 };
 
 #endif

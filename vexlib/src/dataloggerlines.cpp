@@ -259,6 +259,11 @@ std::vector<std::string> ReplyTokens(const std::string& reply)
     return tokens;
 }
 
+bool IsRefusal(const std::string& reply)
+{
+    return reply == "ERROR";
+}
+
 int ProgramStatusFromReply(const std::string& reply)
 {
     if (reply == "0")

@@ -116,6 +116,9 @@ int FeedUntil(OutStreamInterface& decoder, const char* data, int n, const std::f
 bool SendCommandLine(ComInterface* port, const std::string& text);
 // The lines of a list reply: split at CR, empty ones skipped, each trimmed of CR and LF.
 std::vector<std::string> ReplyTokens(const std::string& reply);
+// The station's answer to a command it does not carry out (one it does not know, or arguments it
+// will not take). A command that only does something has failed when this is its reply.
+bool IsRefusal(const std::string& reply);
 // The program state of a PROGSTAT reply: "0" 2, "1" 1, "2" 3, anything else 0.
 int ProgramStatusFromReply(const std::string& reply);
 // A DATE reply read as "integer, one separator character, integer, one separator character,

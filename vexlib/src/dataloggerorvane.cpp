@@ -256,19 +256,19 @@ bool DataloggerOrvane::GetProgramStatus(int* status)
 bool DataloggerOrvane::Reset()
 {
     std::string reply;
-    return Command(kNormalPrompt, W_RESET, "", &reply);
+    return Command(kNormalPrompt, W_RESET, "", &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerOrvane::Erase()
 {
     std::string reply;
-    return Command(kNormalPrompt, W_ERASE, "", &reply);
+    return Command(kNormalPrompt, W_ERASE, "", &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerOrvane::SetNewDataCursor(unsigned position)
 {
     std::string reply;
-    return Command(kNormalPrompt, W_RETC, UIntToString(position), &reply);
+    return Command(kNormalPrompt, W_RETC, UIntToString(position), &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerOrvane::GetNewDataCursor(unsigned* position)
@@ -328,8 +328,10 @@ bool DataloggerOrvane::SetDateTime(int day, int month, int year, int hour, int m
         return false;
     std::string reply;
     const bool dateOk =
-        ExecCommand(W_DATE, IntToString(day) + "/" + IntToString(month) + "/" + IntToString(year), &reply, true);
+        ExecCommand(W_DATE, IntToString(day) + "/" + IntToString(month) + "/" + IntToString(year), &reply, true) &&
+        !IsRefusal(reply);
     const bool timeOk =
-        ExecCommand(W_TIME, IntToString(hour) + ":" + IntToString(minute) + ":" + IntToString(second), &reply, true);
+        ExecCommand(W_TIME, IntToString(hour) + ":" + IntToString(minute) + ":" + IntToString(second), &reply, true) &&
+        !IsRefusal(reply);
     return dateOk && timeOk;
 }

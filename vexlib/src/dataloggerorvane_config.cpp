@@ -2,6 +2,7 @@
 // and the log.
 #include "dataloggerorvane.h"
 
+#include "blockoutstream.h"
 #include "calibrationpacket.h"
 #include "cominterface.h"
 #include "netinfoparser.h"
@@ -95,11 +96,13 @@ bool DataloggerOrvane::DisconnectAll()
 
 bool DataloggerOrvane::MemDump(OutStreamInterface* out, int format)
 {
+    // The text of each chunk read goes on in one block.
+    BlockOutStream blocks(out);
     ReleasePtr<OrvaneMemDumpParser> filter;
     if (format == 0)
-        filter.reset(new OrvaneMemDumpToNativeFilter(out));
+        filter.reset(new OrvaneMemDumpToNativeFilter(&blocks));
     else if (format == 1)
-        filter.reset(new OrvaneMemDumpToAsciiFilter(out));
+        filter.reset(new OrvaneMemDumpToAsciiFilter(&blocks));
     else
         return false;
     if (!BeginTransfer(kConfigPrompt, m_commandWords[W_MEMDUMP]))
@@ -108,9 +111,11 @@ bool DataloggerOrvane::MemDump(OutStreamInterface* out, int format)
     // One ESC asks the station to stop; what it still sends is drained by the next operation.
     bool escaped = false;
     const bool done = StreamCompleted(m_link.Stream([&parser] { return parser.m_remaining != 0 ? kChunk : 0; },
-                                                    [&parser](const char* data, int n) {
-                                                        return FeedUntil(parser, data, n,
-                                                                         [&parser] { return parser.m_remaining == 0; });
+                                                    [&](const char* data, int n) {
+                                                        const int taken = FeedUntil(parser, data, n,
+                                                                                    [&parser] { return parser.m_remaining == 0; });
+                                                        blocks.Flush();
+                                                        return taken;
                                                     },
                                                     [this, &escaped](bool) {
                                                         if (!escaped)

@@ -1,6 +1,7 @@
 // The Orvane bulk transfers: data, program images, the terminal.
 #include "dataloggerorvane.h"
 
+#include "blockoutstream.h"
 #include "cominterface.h"
 #include "crc16.h"
 #include "dataloggerlines.h"
@@ -89,11 +90,13 @@ void DataloggerOrvane::Put(OutStreamInterface* out, const std::string& text)
 
 bool DataloggerOrvane::RetrieveData(OutStreamInterface* out, bool all, int format)
 {
+    // The text of each chunk read goes on in one block.
+    BlockOutStream blocks(out);
     ReleasePtr<OrvaneBinParser> filter;
     if (format == 0)
-        filter.reset(new OrvaneBinToNativeFilter(out));
+        filter.reset(new OrvaneBinToNativeFilter(&blocks));
     else if (format == 1)
-        filter.reset(new OrvaneBinToAsciiFilter(out));
+        filter.reset(new OrvaneBinToAsciiFilter(&blocks));
     else
         return false;
     if (!BeginTransfer(kNormalPrompt, all ? "RETRIEVE ALL" : "RETRIEVE"))
@@ -101,9 +104,11 @@ bool DataloggerOrvane::RetrieveData(OutStreamInterface* out, bool all, int forma
     OrvaneBinParser& parser = *filter;
     // While an abort stands, every chunk that still arrives is answered with an ESC.
     const bool done = StreamCompleted(m_link.Stream([&parser] { return parser.m_finished ? 0 : kChunk; },
-                                                    [&parser](const char* data, int n) {
-                                                        return FeedUntil(parser, data, n,
-                                                                         [&parser] { return parser.m_finished; });
+                                                    [&](const char* data, int n) {
+                                                        const int taken = FeedUntil(parser, data, n,
+                                                                                    [&parser] { return parser.m_finished; });
+                                                        blocks.Flush();
+                                                        return taken;
                                                     },
                                                     [this](bool fresh) {
                                                         if (fresh)

@@ -1,5 +1,6 @@
 #include "dataloggerselvio.h"
 
+#include "blockoutstream.h"
 #include "cominterface.h"
 #include "crc16.h"
 #include "dataloggerlines.h"
@@ -226,13 +227,13 @@ bool DataloggerSelvio::GetProgramStatus(int* status)
 bool DataloggerSelvio::Reset()
 {
     std::string reply;
-    return Command(WORD_RESET, "", &reply);
+    return Command(WORD_RESET, "", &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerSelvio::Erase()
 {
     std::string reply;
-    return Command(WORD_ERASE, "", &reply);
+    return Command(WORD_ERASE, "", &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerSelvio::GetDateTime(int* day, int* month, int* year, int* hour, int* minute, int* second)
@@ -253,16 +254,16 @@ bool DataloggerSelvio::SetDateTime(int day, int month, int year, int hour, int m
         return false;
     std::string reply;
     bool dateOk = ExecCommand(WORD_DATE, IntToString(day) + "/" + IntToString(month) + "/" + IntToString(year),
-                              &reply, true);
+                              &reply, true) && !IsRefusal(reply);
     bool timeOk = ExecCommand(WORD_TIME, IntToString(hour) + ":" + IntToString(minute) + ":" + IntToString(second),
-                              &reply, true);
+                              &reply, true) && !IsRefusal(reply);
     return dateOk && timeOk;
 }
 
 bool DataloggerSelvio::SetNewDataCursor(unsigned position)
 {
     std::string reply;
-    return Command(WORD_USER, UIntToString(position), &reply);
+    return Command(WORD_USER, UIntToString(position), &reply) && !IsRefusal(reply);
 }
 
 bool DataloggerSelvio::GetNewDataCursor(unsigned* position)
@@ -324,9 +325,11 @@ bool DataloggerSelvio::GetInputNames(std::vector<std::string>* names)
 // damaged on the line also reads as the end, and then the records go on instead.
 bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int format)
 {
+    // The text of each chunk read goes on in one block.
+    BlockOutStream blocks(out);
     ReleasePtr<OutStreamInterface> filter;
     if (format == 1 || format == 2)
-        filter.reset(new SelvioBinToAsciiFilter(out));
+        filter.reset(new SelvioBinToAsciiFilter(&blocks));
     OutStreamInterface* sink = filter ? filter.get() : out;
     if (!CheckPrompt(kPrompt))
         return false;
@@ -338,6 +341,7 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
         [&](const char* data, int n) {
             const int taken = FeedUntil(detector, data, n, [&detector] { return detector.m_eof; });
             sink->Write(data, taken);
+            blocks.Flush();
             return taken;
         },
         [this](bool) { m_port->Write(&kEsc, 1); });

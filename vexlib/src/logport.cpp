@@ -47,6 +47,11 @@ void LogPort::Abort()
         m_port->Abort();
 }
 
+std::string LogPort::OpenFailure() const
+{
+    return m_port ? m_port->OpenFailure() : std::string();
+}
+
 void LogPort::ClearAbort()
 {
     if (m_port)

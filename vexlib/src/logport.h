@@ -27,6 +27,7 @@ public:
     void Sleep(int ms) override;
     void Abort() override;
     void ClearAbort() override;
+    std::string OpenFailure() const override;
 
 private:
     // Declared in this order so that the capture goes before the port it recorded.

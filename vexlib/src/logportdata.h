@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 #include <wx/string.h>
 
@@ -25,17 +26,12 @@ public:
     {
     public:
         LogPacket(int direction, const char* bytes, int length);
-        // Joins chunks of one direction; their lengths add up to no more than an int holds.
-        LogPacket(int direction, const std::vector<boost::shared_ptr<const LogPacket>>& chunks);
         LogPacket(const LogPacket&) = delete;
         LogPacket& operator=(const LogPacket&) = delete;
 
         const int m_direction;
         const std::unique_ptr<char[]> m_buffer; // null when m_length is 0
         const int m_length;
-
-    private:
-        LogPacket(int direction, int length); // the buffer still to fill
     };
     typedef boost::shared_ptr<const LogPacket> PacketPtr;
 
@@ -63,9 +59,17 @@ public:
     std::vector<PacketPtr> m_merged;
 
 private:
+    // Chunks of one direction recorded one after the other, joined up to a packet's length: a
+    // link read in small chunks costs no more memory than its bytes.
+    struct Run
+    {
+        int direction;
+        std::string bytes;
+    };
+
     const int m_maxPacket;
     std::mutex m_lock; // guards m_pending
-    std::deque<PacketPtr> m_pending;
+    std::deque<Run> m_pending;
 };
 
 #endif

@@ -58,6 +58,8 @@ public:
     // the serial line under it.
     void Abort() override;
     void ClearAbort() override;
+    // The serial line's: the modem's own answers go to standard output.
+    std::string OpenFailure() const override { return m_port->OpenFailure(); }
 
     int WriteString(const std::string& text);
     // One answer line up to its CR, leading CR and LF skipped; false when the line ended early:

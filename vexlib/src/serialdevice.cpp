@@ -120,8 +120,10 @@ int SerialDevice::OpenDevice(const std::string& name, const SerialLine& line)
 {
     CloseDevice();
     m_inUse = false;
+    m_openError = 0;
     const int fd = ::open(SerialDevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        m_openError = errno;
         m_inUse = errno == EBUSY; // another holder set the exclusive mode
         return -1;
     }
@@ -132,6 +134,7 @@ int SerialDevice::OpenDevice(const std::string& name, const SerialLine& line)
     int exclusive = 0;
     if (locked || (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)) {
         m_inUse = true;
+        m_openError = EBUSY;
         ::close(fd);
         return -1;
     }

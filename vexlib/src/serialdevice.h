@@ -47,6 +47,9 @@ public:
     int OpenDevice(const std::string& name, const SerialLine& line);
     // The last OpenDevice failed because another program (or instance) holds the device.
     bool InUse() const { return m_inUse; }
+    // The system's error code (errno) of the last OpenDevice that failed to open the device; 0
+    // after a good one, or when the device opened but did not take the line settings.
+    int OpenError() const { return m_openError; }
     // Closes the device when it is open; 0. Output still queued gets a short time to leave.
     int CloseDevice();
     bool IsOpen() const { return m_fd >= 0; }
@@ -77,6 +80,7 @@ private:
     int m_fd = -1;
     int m_writeTimeout = 5000;
     bool m_inUse = false;
+    int m_openError = 0;
     AbortRequest m_abort;
 };
 

@@ -1,6 +1,7 @@
 #include "socketport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -35,12 +36,14 @@ SocketPort::SocketPort(const SocketSettings& settings, Clock& clock)
 int SocketPort::Open()
 {
     m_failed = false;
+    m_openFailure.clear();
+    bool aborted = false;
     // A port number that does not fit would connect somewhere else after truncation.
-    if (m_settings.m_port >= 1 && m_settings.m_port <= 65535 && !m_abort.Take()) {
+    if (m_settings.m_port >= 1 && m_settings.m_port <= 65535 && !(aborted = m_abort.Take())) {
         m_client.initialise(m_settings.m_host, static_cast<unsigned short>(m_settings.m_port));
         const long long deadline = m_clock.NowMs() + kConnectLimitMs;
         // A refused connect, a failed lookup or the user's cancel ends the wait at once.
-        while (!m_abort.Take()) {
+        while (!(aborted = m_abort.Take())) {
             if (m_client.connected())
                 return 0;
             if (!(m_client.initialised() || m_client.resolving()) || m_client.error() != 0 ||
@@ -49,8 +52,33 @@ int SocketPort::Open()
             Sleep(kConnectPollMs);
         }
     }
+    if (!aborted)
+        m_openFailure = FailureText();
     m_client.close();
     return -1;
+}
+
+std::string SocketPort::FailureText() const
+{
+    const std::string host = m_settings.m_host;
+    const std::string where = "Servidor " + host + ":" + std::to_string(m_settings.m_port);
+    if (m_settings.m_port < 1 || m_settings.m_port > 65535)
+        return "Puerto TCP " + std::to_string(m_settings.m_port) + " no v\xE1lido";
+    if (host.empty())
+        return "Falta la direcci\xF3n IP del servidor";
+    switch (m_client.error()) {
+    case 0:
+    case EAGAIN: // no lookup could be started: the earlier ones still wait for the name server
+        return where + ": no responde";
+    case ECONNREFUSED:
+        return where + ": conexi\xF3n rechazada";
+    case EHOSTUNREACH: // a name that was not found, too
+        return "Servidor " + host + ": no se encuentra o no es alcanzable";
+    case ENETUNREACH:
+        return "Servidor " + host + ": red no alcanzable";
+    default:
+        return where + ": no se puede conectar (error " + std::to_string(m_client.error()) + ")";
+    }
 }
 
 int SocketPort::Close()

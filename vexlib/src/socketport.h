@@ -16,7 +16,7 @@ public:
     explicit SocketPort(const SocketSettings& settings, Clock& clock = SystemClock());
 
     // Connects within 3000 ms: 0 connected, -1 failed (also for a port outside 1..65535). The
-    // host may be a name or an address of either IP family.
+    // host may be a name or an address of either IP family. Why it failed: OpenFailure.
     int Open() override;
     int Close() override;
     int Status() override { return -1; }
@@ -30,10 +30,13 @@ public:
     // once, or the next one does when none is running.
     void Abort() override { m_abort.Raise(); }
     void ClearAbort() override { m_abort.Take(); }
+    std::string OpenFailure() const override { return m_openFailure; }
     // Host names are looked up there (tests stand in a name server that does not answer).
     void SetLookups(HostLookups& lookups) { m_client.set_lookups(lookups); }
 
 private:
+    // Why the connect that ended without an abort failed.
+    std::string FailureText() const;
     // Delivers pending bytes, then what the socket holds now; the surplus stays pending.
     int Collect(char* buf, int len);
     int TakePending(char* buf, int len);
@@ -45,6 +48,7 @@ private:
     SocketSettings m_settings;
     Clock& m_clock;
     bool m_failed = false; // the peer closed or the socket failed
+    std::string m_openFailure;
     AbortRequest m_abort;
 };
 

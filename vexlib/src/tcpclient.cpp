@@ -229,7 +229,7 @@ bool TCP_client::receive(std::string& data)
     if (m_socket < 0)
         return false;
     char chunk[16384];
-    for (;;) {
+    for (int chunks = 0; chunks < 4; ++chunks) {
         ssize_t n = ::recv(m_socket, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n == 0)
             return false; // the peer closed: the link is gone
@@ -239,10 +239,10 @@ bool TCP_client::receive(std::string& data)
             return (errno == EAGAIN || errno == EWOULDBLOCK) ? true : Fail(errno);
         }
         data.append(chunk, static_cast<size_t>(n));
-        // A short read drained the socket; stopping here keeps a fast sender from holding us.
         if (n < static_cast<ssize_t>(sizeof chunk))
-            return true;
+            return true; // drained
     }
+    return true;
 }
 
 void TCP_client::close()

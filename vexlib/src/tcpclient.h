@@ -76,8 +76,9 @@ public:
     bool send_ready(int wait = 0);
     // Waits at most wait ms until bytes or the peer's close are waiting.
     bool receive_ready(int wait = 0);
-    // Appends every byte waiting now. False on a socket error or once the peer has closed (after
-    // appending what came before the close).
+    // Appends the bytes waiting now, at most 64 KiB: a fast sender neither holds the caller nor
+    // fills its memory. False on a socket error or once the peer has closed (after appending
+    // what came before the close).
     bool receive(std::string& data);
     void close();
 

@@ -67,11 +67,16 @@ std::vector<std::string> FlashPages(const OrvaneModel& model)
     return pages;
 }
 
+int AnnouncedChannels(const OrvaneNode& node)
+{
+    return node.announced < 0 ? static_cast<int>(node.channels.size()) : node.announced;
+}
+
 std::string NetworkStream(const OrvaneModel& model)
 {
     std::string out;
     for (const OrvaneNode& n : model.nodes) {
-        out += Text(NodeRecord(n.id, n.address, static_cast<int>(n.channels.size()), n.name));
+        out += Text(NodeRecord(n.id, n.address, AnnouncedChannels(n), n.name));
         for (const OrvaneChannel& c : n.channels)
             out += Text(ChannelRecord(c.name, c.text, c.logical < 0 ? 0xFF : c.logical, c.value));
     }

@@ -32,7 +32,11 @@ struct OrvaneNode
     int address = 0; // the number the commands take
     std::string name;
     std::vector<OrvaneChannel> channels;
+    int announced = -1; // the channel count its record gives; -1 as many as it has
 };
+
+// The channel count a node's record gives.
+int AnnouncedChannels(const OrvaneNode& node);
 
 struct OrvaneDescriptor
 {

@@ -8,14 +8,16 @@ namespace {
 
 bool Node(const ModelLine& line, OrvaneModel& m, std::string* error)
 {
-    int64_t address = 0, id = 0;
-    if (!Count(line, 3, 3, error) || !Number(line, 0, 0, 255, &address, error) ||
-        !Number(line, 1, 0, 65535, &id, error))
+    int64_t address = 0, id = 0, announced = -1;
+    if (!Count(line, 3, 4, error) || !Number(line, 0, 0, 255, &address, error) ||
+        !Number(line, 1, 0, 65535, &id, error) ||
+        (line.args.size() == 4 && !Number(line, 3, 0, 255, &announced, error)))
         return false;
     OrvaneNode node;
     node.address = static_cast<int>(address);
     node.id = static_cast<unsigned>(id);
     node.name = line.args[2];
+    node.announced = static_cast<int>(announced);
     m.nodes.push_back(node);
     return true;
 }
@@ -35,26 +37,49 @@ bool Channel(const ModelLine& line, OrvaneModel& m, std::string* error)
     return true;
 }
 
-bool Descriptor(const ModelLine& line, OrvaneModel& m, std::string* error)
+// The values from argument first on: x y pairs of numbers, as descriptors and calibrations hold.
+bool Points(const ModelLine& line, size_t first, const std::string& what, std::vector<float>* values,
+            std::string* error)
 {
-    int64_t kind = 0, period = 0, type = 0;
-    if (!Count(line, 5, 21, error))
-        return false;
-    if (line.args.size() % 2 == 0)
-        return Fail(line, "descriptor points come in pairs", error);
-    if (!Number(line, 2, 0, 255, &kind, error) ||
-        !Number(line, 3, 0, 65535, &period, error) || !Number(line, 4, 0, 255, &type, error))
-        return false;
-    OrvaneDescriptor d{line.args[0], line.args[1], static_cast<int>(kind), {}, static_cast<unsigned>(period),
-                       static_cast<int>(type)};
-    for (size_t i = 5; i < line.args.size(); ++i) {
+    if ((line.args.size() - first) % 2 != 0)
+        return Fail(line, what + " points come in pairs", error);
+    for (size_t i = first; i < line.args.size(); ++i) {
         std::optional<float> v;
         if (!Value(line, i, &v, error))
             return false;
         if (!v)
-            return Fail(line, "a descriptor point needs a number", error);
-        d.values.push_back(*v);
+            return Fail(line, "a " + what + " point needs a number", error);
+        values->push_back(*v);
     }
+    return true;
+}
+
+// The table of the channel above: its points as x y pairs, 2 to 6 of them.
+bool Calibration(const ModelLine& line, OrvaneModel& m, std::string* error)
+{
+    if (m.nodes.empty() || m.nodes.back().channels.empty())
+        return Fail(line, "\"calibration\" comes after its \"channel\"", error);
+    std::vector<float> values;
+    if (!Count(line, 4, 12, error) || !Points(line, 0, "calibration", &values, error))
+        return false;
+    CalibrationData& table = m.nodes.back().channels.back().calibration;
+    table = CalibrationData();
+    for (size_t i = 0; i < values.size(); ++i)
+        (i % 2 == 0 ? table.m_x : table.m_y)[i / 2] = values[i];
+    table.m_numPoints = static_cast<uint8_t>(values.size() / 2 - 1);
+    return true;
+}
+
+bool Descriptor(const ModelLine& line, OrvaneModel& m, std::string* error)
+{
+    int64_t kind = 0, period = 0, type = 0;
+    if (!Count(line, 5, 21, error) || !Number(line, 2, 0, 255, &kind, error) ||
+        !Number(line, 3, 0, 65535, &period, error) || !Number(line, 4, 0, 255, &type, error))
+        return false;
+    OrvaneDescriptor d{line.args[0], line.args[1], static_cast<int>(kind), {}, static_cast<unsigned>(period),
+                       static_cast<int>(type)};
+    if (!Points(line, 5, "descriptor", &d.values, error))
+        return false;
     m.descriptors.push_back(d);
     return true;
 }
@@ -75,6 +100,8 @@ bool OrvaneStation::ApplyModelLine(const ModelLine& line, std::string* error)
         return Node(line, m, error);
     if (k == "channel")
         return Channel(line, m, error);
+    if (k == "calibration")
+        return Calibration(line, m, error);
     if (k == "descriptor")
         return Descriptor(line, m, error);
     if (k == "program")

@@ -186,7 +186,7 @@ bool OrvaneStation::Network(const std::string& word, const std::string& args, st
         const OrvaneNode* n = FindNode(a[0]);
         if (n)
             *answer = Lines(std::vector<std::string>{std::to_string(n->address), n->name, std::to_string(n->id),
-                                                     std::to_string(n->channels.size())});
+                                                     std::to_string(AnnouncedChannels(*n))});
         return n != nullptr;
     }
     if (word == "DISCONNECT" && args == "ALL") {

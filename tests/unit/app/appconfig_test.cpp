@@ -5,6 +5,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <wx/config.h>
@@ -13,25 +15,44 @@
 
 namespace {
 
-TEST(IniText, KeepsSettingsAndDropsWhatIsNone)
+// The comment that stands in for the n-th line the configuration does not read.
+std::string StandIn(int n)
+{
+    return ";\x01" + std::to_string(n) + "\n";
+}
+
+TEST(IniText, KeepsSettingsAndSetsAsideWhatIsNone)
 {
     struct Case
     {
         std::string text, clean;
-        int dropped;
+        std::vector<std::string> dropped;
     } cases[] = {
-        {"[MainFrame]\r\nwidth=640\r\n; nota\r\n\r\n", "[MainFrame]\nwidth=640\n; nota\n\n", 0},
-        {"basura\n[MainFrame]\nwidth=640\n=sin clave\n[sin cierre\nheight\n", "[MainFrame]\nwidth=640\n", 4},
-        {"[A] resto\n[]\nclave\\ con = valor\n", "clave\\ con = valor\n", 2},
+        {"[MainFrame]\r\nwidth=640\r\n; nota\r\n\r\n", "[MainFrame]\nwidth=640\n; nota\n\n", {}},
+        {"basura\n[MainFrame]\nwidth=640\n=sin clave\n[sin cierre\nheight\n",
+         StandIn(0) + "[MainFrame]\nwidth=640\n" + StandIn(1) + StandIn(2) + StandIn(3),
+         {"basura", "=sin clave", "[sin cierre", "height"}},
+        {"[A] resto\n[]\nclave\\ con = valor\n", StandIn(0) + StandIn(1) + "clave\\ con = valor\n",
+         {"[A] resto", "[]"}},
         // A key given twice: the last one counts, as the configuration would read it.
-        {"[A]\nk=1\nk=2\n[B]\nk=3\n", "[A]\nk=2\n[B]\nk=3\n", 1},
-        {std::string("[A]\nk\0x=1\nj=2", 13), "[A]\nj=2\n", 1},
-        {"", "", 0},
+        {"[A]\nk=1\nk=2\n[B]\nk=3\n", "[A]\n" + StandIn(0) + "k=2\n[B]\nk=3\n", {"k=1"}},
+        {std::string("[A]\nk\0x=1\nj=2", 13), "[A]\n" + StandIn(0) + "j=2\n",
+         {std::string("k\0x=1", 5)}},
+        // A comment that reads as a stand-in is one of the lines kept aside, not taken for one.
+        {"; a\n;\x01" "0\n", "; a\n" + StandIn(0), {";\x01" "0"}},
+        {"", "", {}},
     };
     for (const Case& c : cases) {
-        int dropped = -1;
-        EXPECT_EQ(CleanIniText(c.text, &dropped), c.clean) << c.text;
+        std::vector<std::string> dropped{"de antes"};
+        const std::string clean = CleanIniText(c.text, &dropped);
+        EXPECT_EQ(clean, c.clean) << c.text;
         EXPECT_EQ(dropped, c.dropped) << c.text;
+        std::string lines = c.text;
+        for (size_t at; (at = lines.find("\r\n")) != std::string::npos;)
+            lines.erase(at, 1);
+        if (!lines.empty() && lines.back() != '\n')
+            lines += "\n";
+        EXPECT_EQ(RestoreIniText(clean, dropped), lines) << "every line back where it was";
     }
 }
 
@@ -61,15 +82,20 @@ protected:
     BoxCounter m_boxes;
 };
 
-TEST_F(SettingsFile, GarbageIsSaidOnceAndNeverWrittenBack)
+// Lines that are no settings are said once and ignored; the file keeps them as they stand
+// when a setting changed, around what the program wrote.
+TEST_F(SettingsFile, GarbageIsSaidOnceAndKeptAsItStands)
 {
-    Put("\x01\x02 basura\n[MainFrame]\nwidth=640\n=sin clave\n");
+    Put("\x01\x02 basura\n[MainFrame]\nwidth=640\n=sin clave\nheight=300\n[Masks]\n;\x01" "0\n");
     const wxString notes = InstallConfig(m_path);
-    EXPECT_NE(notes.Find(L"2 líneas no válidas"), wxNOT_FOUND) << notes;
+    EXPECT_NE(notes.Find(L"3 líneas no válidas"), wxNOT_FOUND) << notes;
     EXPECT_EQ(Width(), 640);
     wxConfigBase::Get()->Write("MainFrame/height", 480L);
+    wxConfigBase::Get()->Write("MainFrame/posx", 10L);
+    wxConfigBase::Get()->Write("Masks/T1", "Temperatura");
     RemoveConfig();
-    EXPECT_EQ(Text(), "[MainFrame]\nwidth=640\nheight=480\n");
+    EXPECT_EQ(Text(), "\x01\x02 basura\n[MainFrame]\nwidth=640\n=sin clave\nheight=480\nposx=10\n"
+                      "[Masks]\nT1=Temperatura\n;\x01" "0\n");
     EXPECT_EQ(m_boxes.boxes, 0);
 }
 

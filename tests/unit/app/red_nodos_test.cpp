@@ -285,6 +285,48 @@ TEST_F(NetworkModel, ChangesToAClaimedIndexClearTheClaimThatLost)
     });
 }
 
+// The station's wiring that sending the links would drop: a claim that lost its index to a later
+// channel, and a claim beyond the logical channels. A change made by hand leaves none behind.
+TEST_F(NetworkModel, ConnectionsTheLinksCannotGiveBack)
+{
+    auto lost = [](const DatosRed& red) {
+        std::string names;
+        for (const boost::shared_ptr<CanalFisico>& c : red.GetConexionesPerdidas())
+            names += (names.empty() ? "" : " ") + c->m_nombre.ToStdString();
+        return names;
+    };
+    DatosRed red;
+    Retrieve(red, {{"A", 3, {0, 5, 1}}, {"B", 2, {0, -1}}});
+    AddLogical(red, 2);
+    EXPECT_EQ("A0 A1", lost(red));
+    red.Connect(Channel(red, 1, 1), 1);
+    EXPECT_EQ("A0 A1", lost(red)) << "a change elsewhere leaves them";
+    red.Connect(Channel(red, 0, 0), 0);
+    EXPECT_EQ("A1", lost(red));
+    red.DisconnectAll();
+    EXPECT_EQ("", lost(red));
+}
+
+TEST_F(NetworkModel, ANodeIsCompleteWithTheChannelsItAnnounced)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<NodeCase> nodes;
+        bool complete;
+    } cases[] = {
+        {"as announced", {{"A", 2, {-1, -1}}, {"B", 0, {}}}, true},
+        {"fewer", {{"A", 2, {-1, -1}}, {"B", 3, {-1, -1}}}, false},
+        {"more", {{"A", 1, {-1, -1}}}, false},
+        {"no nodes", {}, true},
+    };
+    for (const auto& c : cases) {
+        DatosRed red;
+        Retrieve(red, c.nodes);
+        EXPECT_EQ(c.complete, red.AllNodesComplete()) << c.name;
+    }
+}
+
 TEST_F(NetworkModel, NewRetrievalKeepsTheLogicalChannelsAndDropsOldLinks)
 {
     DatosRed red;

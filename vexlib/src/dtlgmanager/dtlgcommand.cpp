@@ -134,8 +134,9 @@ std::unique_ptr<wxEvent> DataloggerCommand::Execute()
     }
     case CMD_SEND_PROGRAM: {
         int status = UPLOAD_NO_ANSWER;
+        // A failure carries the status too: the station's refusal code says why.
         if (!d->SendProgram(static_cast<InStreamInterface*>(GetVoidPtr(0)), &status))
-            return NewError();
+            return NewResponse(wxEVT_DATALOGGER_ERROR, {wxVariant(static_cast<long>(status))});
         return NewResponse(wxEVT_DATALOGGER_PROGRAM_SENT, {wxVariant(static_cast<long>(status))});
     }
     case CMD_RETRIEVE_PROGRAM: {

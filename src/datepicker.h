@@ -1,0 +1,27 @@
+#ifndef TARVELA_DATEPICKER_H
+#define TARVELA_DATEPICKER_H
+
+#include <wx/combo.h>
+#include <wx/datetime.h>
+
+class CalendarPopup;
+
+// A drop-down date picker whose field shows and reads the date day/month/year ("05/03/2024"),
+// whatever the locale: the toolkit's own picker follows the locale, month first in C or en_US.
+class DatePicker : public wxComboCtrl
+{
+public:
+    DatePicker(wxWindow* parent, wxWindowID id);
+
+    void SetDate(const wxDateTime& date);
+    // The day picked, at midnight.
+    wxDateTime GetDate() const;
+
+private:
+    void OnText(wxCommandEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+
+    CalendarPopup* m_calendar;
+};
+
+#endif
