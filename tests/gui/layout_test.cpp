@@ -22,8 +22,8 @@
 
 namespace {
 
-// How far a centre may lie off: the window manager's frame of a window that cannot be resized
-// lacks the resize handle the toolkit reckons with until it is told otherwise.
+// How far a centre may lie off: halving an odd size, and a window manager's frame that is a
+// pixel or two off the toolkit's guess until the window manager tells its size.
 const int kCentreSlack = 3;
 
 wxRect ClientOnScreen(wxWindow* window)
