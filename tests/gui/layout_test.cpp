@@ -216,10 +216,13 @@ class EveryWindow : public Layout, public ::testing::WithParamInterface<Opening>
 // The ways in, as the technician takes them.
 struct Steps
 {
+    // Twice: the later opening knows the window manager's frame from the first.
     static void Settings(Layout& t, int command, const wxString& title, int leave)
     {
-        t.CheckNextDialog(title, wxSize(), leave);
-        t.Command(command);
+        for (int opening = 0; opening < 2; ++opening) {
+            t.CheckNextDialog(title, wxSize(), leave);
+            t.Command(command);
+        }
     }
 
     static void Connected(Layout& t, int family, int command, const wxString& title,
