@@ -27,5 +27,4 @@ DlgAbout::DlgAbout(wxWindow* parent, const wxString& version)
     m_version->SetLabel(version);
     m_build->SetLabel(BuildStamp(__DATE__));
     Fit();
-    CentreOnScreen(wxBOTH);
 }

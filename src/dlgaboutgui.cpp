@@ -77,7 +77,7 @@ wxBitmap StationPicture()
 
 DlgAboutGui::DlgAboutGui(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style, "dialog")
+    : WholeDialog(parent, id, title, pos, size, style, "dialog")
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);

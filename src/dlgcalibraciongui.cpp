@@ -11,7 +11,7 @@
 
 DlgCalibracionGui::DlgCalibracionGui(wxWindow* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : WholeDialog(parent, id, title, pos, size, style)
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 

@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGCALIBRACIONGUI_H
 #define TARVELA_DLGCALIBRACIONGUI_H
 
+#include "wholewindow.h"
+
 #include "tablacalibracion.h"
 
 #include <wx/dialog.h>
@@ -10,7 +12,7 @@ class wxTextCtrl;
 
 // Layout of the calibration dialog: the six input values beside the six output values, then
 // "&Aceptar" and "&Cancelar".
-class DlgCalibracionGui : public wxDialog
+class DlgCalibracionGui : public WholeDialog
 {
 public:
     DlgCalibracionGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

@@ -33,7 +33,6 @@ DlgConectarCanalesOrvane::DlgConectarCanalesOrvane(wxWindow* parent, wxWindowID 
     m_manager->SetHandler(this);
     Fit();
     Layout();
-    CentreOnScreen(wxBOTH);
 }
 
 DlgConectarCanalesOrvane::~DlgConectarCanalesOrvane() = default;

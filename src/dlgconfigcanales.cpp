@@ -24,8 +24,8 @@ wxBEGIN_EVENT_TABLE(DlgConfigCanales, wxDialog)
 wxEND_EVENT_TABLE()
 
 DlgConfigCanales::DlgConfigCanales(wxWindow* parent, wxWindowID id, OrvaneManager* manager)
-    : wxDialog(parent, id, L"Configuraci\u00F3n de canales", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
+    : WholeDialog(parent, id, L"Configuraci\u00F3n de canales", wxDefaultPosition, wxDefaultSize,
+                  wxDEFAULT_DIALOG_STYLE | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
       m_manager(manager), m_prevHandler(manager->GetHandler()), m_red(boost::make_shared<DatosRed>()),
       m_redCompleta(false)
 {

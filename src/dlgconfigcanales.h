@@ -2,6 +2,7 @@
 #define TARVELA_DLGCONFIGCANALES_H
 
 #include "dtlg_utils.h"
+#include "wholewindow.h"
 
 #include <boost/shared_ptr.hpp>
 #include <vector>
@@ -17,7 +18,7 @@ class wxTreeEvent;
 // lets the user wire the program's logical channels to the bus channels in its panel, and runs
 // the bus search, the sending of the wiring ("Programar") and the calibration of a channel (a
 // right click on it). Sends nothing itself; its dialogs do. Ends with 2.
-class DlgConfigCanales : public wxDialog, public DataloggerHandlerDialog
+class DlgConfigCanales : public WholeDialog, public DataloggerHandlerDialog
 {
 public:
     DlgConfigCanales(wxWindow* parent, wxWindowID id, OrvaneManager* manager);

@@ -38,7 +38,7 @@ wxCheckBox* AddCheck(wxWindow* parent, wxSizer* sizer, int id, const wxString& l
 
 DlgConfiguracionGui::DlgConfiguracionGui(wxWindow* parent, wxWindowID id, const wxString& title,
                                          const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style, "dialog")
+    : WholeDialog(parent, id, title, pos, size, style, "dialog")
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 

@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGCONFIGURACIONGUI_H
 #define TARVELA_DLGCONFIGURACIONGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -18,7 +20,7 @@ struct OpcionRow
 
 // Layout of the options dialog: the automatic-connection box, four file rows, the telephone row,
 // "&Aceptar" and "&Cancelar".
-class DlgConfiguracionGui : public wxDialog
+class DlgConfiguracionGui : public WholeDialog
 {
 public:
     enum

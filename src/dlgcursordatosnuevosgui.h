@@ -1,13 +1,15 @@
 #ifndef TARVELA_DLGCURSORDATOSNUEVOSGUI_H
 #define TARVELA_DLGCURSORDATOSNUEVOSGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/dialog.h>
 
 class wxButton;
 class wxTextCtrl;
 
 // Layout of the data-cursor dialog.
-class DlgCursorDatosNuevosGui : public wxDialog
+class DlgCursorDatosNuevosGui : public WholeDialog
 {
 public:
     DlgCursorDatosNuevosGui(wxWindow* parent, wxWindowID id, const wxString& title,

@@ -32,7 +32,6 @@ DlgEnviarPrograma::DlgEnviarPrograma(wxWindow* parent, wxWindowID id, Datalogger
         m_stream.Add(m_progreso);
     }
     Fit();
-    CentreOnScreen(wxBOTH);
 }
 
 void DlgEnviarPrograma::Finish(int code)

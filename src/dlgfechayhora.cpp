@@ -46,7 +46,6 @@ DlgFechaYHora::DlgFechaYHora(MainFrame* parent, wxWindowID id, DataloggerManager
     m_sincronizarUtc->SetValue(true);
     m_activarRefresco->SetValue(true);
     Fit();
-    CentreOnScreen(wxBOTH);
 }
 
 void DlgFechaYHora::Finish(int code)

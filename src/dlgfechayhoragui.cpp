@@ -32,7 +32,7 @@ wxStaticBoxSizer* ClockBox(wxWindow* parent, const wxString& title, DatePicker**
 
 DlgFechaYHoraGui::DlgFechaYHoraGui(wxWindow* parent, wxWindowID id, const wxString& title,
                                    const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : WholeDialog(parent, id, title, pos, size, style)
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 

@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGFECHAYHORAGUI_H
 #define TARVELA_DLGFECHAYHORAGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/dialog.h>
 
 class wxButton;
@@ -9,7 +11,7 @@ class wxCheckBox;
 class wxTextCtrl;
 
 // Layout of the clock dialog: the PC clock beside the station clock.
-class DlgFechaYHoraGui : public wxDialog
+class DlgFechaYHoraGui : public WholeDialog
 {
 public:
     DlgFechaYHoraGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

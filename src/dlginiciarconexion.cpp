@@ -19,7 +19,6 @@ DlgIniciarConexion::DlgIniciarConexion(wxWindow* parent, wxWindowID id,
 {
     m_manager->SetHandler(this);
     Fit();
-    CentreOnScreen(wxBOTH);
 }
 
 void DlgIniciarConexion::Finish(int code)

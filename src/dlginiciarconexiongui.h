@@ -1,10 +1,12 @@
 #ifndef TARVELA_DLGINICIARCONEXIONGUI_H
 #define TARVELA_DLGINICIARCONEXIONGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/dialog.h>
 
 // Layout of the connecting dialog: computer, panel, datalogger, the message and "&Cancelar".
-class DlgIniciarConexionGui : public wxDialog
+class DlgIniciarConexionGui : public WholeDialog
 {
 public:
     DlgIniciarConexionGui(wxWindow* parent, wxWindowID id, const wxString& title,

@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 
 DlgPregunta::DlgPregunta(wxWindow* parent, const wxString& title, const wxString& question)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+    : WholeDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
@@ -34,7 +34,6 @@ DlgPregunta::DlgPregunta(wxWindow* parent, const wxString& title, const wxString
     Bind(wxEVT_BUTTON, &DlgPregunta::OnAnswer, this, wxID_NO);
     no->SetDefault();
     no->SetFocus();
-    CentreOnParent();
 }
 
 void DlgPregunta::OnAnswer(wxCommandEvent& event)

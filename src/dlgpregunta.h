@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGPREGUNTA_H
 #define TARVELA_DLGPREGUNTA_H
 
+#include "wholewindow.h"
+
 #include <wx/dialog.h>
 
 class wxButton;
@@ -8,7 +10,7 @@ class wxButton;
 // A question that only "Sí" answers yes. "No" is the default and has the focus: Return, Escape
 // and the close box all answer "No", so no slip of the keyboard does what cannot be undone. Ends
 // with wxID_YES or wxID_NO.
-class DlgPregunta : public wxDialog
+class DlgPregunta : public WholeDialog
 {
 public:
     DlgPregunta(wxWindow* parent, const wxString& title, const wxString& question);

@@ -9,7 +9,7 @@
 
 DlgProgramaGui::DlgProgramaGui(wxWindow* parent, wxWindowID id, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style, "dialog")
+    : WholeDialog(parent, id, title, pos, size, style, "dialog")
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 

@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGPROGRAMAGUI_H
 #define TARVELA_DLGPROGRAMAGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
@@ -10,7 +12,7 @@ class wxAnimationPanel;
 
 // Progress layout of the transfers that run without buttons: a picture of the computer and one
 // of the station with a panel between them for an animation, a gauge and a byte count.
-class DlgProgramaGui : public wxDialog
+class DlgProgramaGui : public WholeDialog
 {
 public:
     DlgProgramaGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

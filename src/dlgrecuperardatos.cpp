@@ -8,6 +8,7 @@
 #include "transferfile.h"
 
 #include <cstring>
+#include <wx/sizer.h>
 
 namespace {
 
@@ -50,8 +51,8 @@ DlgRecuperarDatos::DlgRecuperarDatos(MainFrame* parent, wxWindowID id, Datalogge
       m_refresco(this, ID_REPEATING_TIMER), m_fileAborted(false)
 {
     m_manager->SetHandler(this);
-    SetMinSize(wxSize(300, 100));
-    SetSize(wxSize(600, 400));
+    GetSizer()->SetMinSize(wxSize(300, 100));
+    SetClientSize(wxSize(600, 400));
     if (!m_file) {
         m_file = m_tempFile = new TransferFile(kTempFile);
         // Records an earlier run left there unsaved (it was stopped, say) are never emptied.
@@ -70,7 +71,6 @@ DlgRecuperarDatos::DlgRecuperarDatos(MainFrame* parent, wxWindowID id, Datalogge
     m_progreso = new ActualizadorDeProgreso(m_numRegistros, m_numErrores);
     m_stream.Add(m_progreso);
     m_stream.Add(new TextCtrlOutStream(m_texto));
-    CentreOnScreen(wxBOTH);
     m_refresco.Start(100);
 }
 
@@ -196,8 +196,7 @@ void DlgRecuperarDatos::OnOcultar(wxCommandEvent&)
         m_texto->Freeze();
         m_btnOcultar->SetLabel("Mostrar >>");
     }
-    Fit();
-    Layout();
+    FitToContents(this);
 }
 
 void DlgRecuperarDatos::OnRefresco(wxTimerEvent&)

@@ -21,7 +21,7 @@ wxStaticText* AddLabel(wxWindow* parent, wxSizer* sizer, const wxString& text)
 DlgRecuperarDatosGui::DlgRecuperarDatosGui(wxWindow* parent, wxWindowID id,
                                            const wxString& title, const wxPoint& pos,
                                            const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style, "dialog")
+    : WholeDialog(parent, id, title, pos, size, style, "dialog")
 {
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 

@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGRECUPERARDATOSGUI_H
 #define TARVELA_DLGRECUPERARDATOSGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -8,7 +10,7 @@
 #include <wx/textctrl.h>
 
 // Layout of the data-retrieval dialog: the counts, the received text and the two buttons.
-class DlgRecuperarDatosGui : public wxDialog
+class DlgRecuperarDatosGui : public WholeDialog
 {
 public:
     DlgRecuperarDatosGui(wxWindow* parent, wxWindowID id, const wxString& title,

@@ -85,7 +85,6 @@ DlgRecuperaRedNodos::DlgRecuperaRedNodos(wxWindow* parent, wxWindowID id, Orvane
 
     Fit();
     Layout();
-    CentreOnScreen(wxBOTH);
 }
 
 void DlgRecuperaRedNodos::Finish(int code)
@@ -128,7 +127,7 @@ void DlgRecuperaRedNodos::Started(bool accepted, const wxString& status)
     }
     BeginProcessing();
     m_estado->SetLabel(status);
-    Layout();
+    GrowToContents(this);
 }
 
 void DlgRecuperaRedNodos::OnDataloggerDone(wxDataloggerResponseEvent&)

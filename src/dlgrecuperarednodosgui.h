@@ -1,6 +1,8 @@
 #ifndef TARVELA_DLGRECUPERAREDNODOSGUI_H
 #define TARVELA_DLGRECUPERAREDNODOSGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/dialog.h>
 
 class wxGauge;
@@ -9,7 +11,7 @@ class wxStaticText;
 
 // Layout of the network-retrieval dialog: a panel for the animation, a gauge that only
 // decorates, and the status line.
-class DlgRecuperaRedNodosGui : public wxDialog
+class DlgRecuperaRedNodosGui : public WholeDialog
 {
 public:
     DlgRecuperaRedNodosGui(wxWindow* parent, wxWindowID id, const wxString& title,

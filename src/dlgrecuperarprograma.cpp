@@ -38,7 +38,6 @@ DlgRecuperarPrograma::DlgRecuperarPrograma(wxWindow* parent, wxWindowID id,
     m_gauge->SetRange(0);
     m_stream.Add(m_progreso);
     Fit();
-    CentreOnScreen(wxBOTH);
 }
 
 wxString DlgRecuperarPrograma::GetFileError() const

@@ -39,8 +39,6 @@ DlgVerEntradas::DlgVerEntradas(MainFrame* parent, wxWindowID id, DataloggerManag
     m_lista->InsertColumn(0, "Nombre");
     m_lista->InsertColumn(1, "Valor");
     m_lista->InsertColumn(2, "Unidad");
-    SetSize(size);
-    CentreOnScreen(wxBOTH);
 }
 
 void DlgVerEntradas::Finish(int code)
@@ -124,5 +122,6 @@ void DlgVerEntradas::Update()
         m_lista->SetItem(row, 2, Cell(m_unidades, j));
         ++row;
     }
+    FitColumns();
     DlgVerEntradasGui::Update();
 }

@@ -28,7 +28,7 @@ void Attach(bool attach, wxEvtHandler* source, const wxEventTypeTag<Event>& type
 
 MainFrameGui::MainFrameGui(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style, "frame")
+    : WholeFrame(parent, id, title, pos, size, style, "frame")
 {
     wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
     wxPanel* panel = new wxPanel(this, wxID_ANY);

@@ -1,6 +1,8 @@
 #ifndef TARVELA_MAINFRAMEGUI_H
 #define TARVELA_MAINFRAMEGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -11,7 +13,7 @@
 
 // Layout of the main window: notebook with the message log, the traffic page and the terminal,
 // the menus and the status bar. Every handler only skips its event; MainFrame overrides them.
-class MainFrameGui : public wxFrame
+class MainFrameGui : public WholeFrame
 {
 public:
     MainFrameGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

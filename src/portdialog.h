@@ -28,7 +28,8 @@ protected:
 
     virtual bool Store() = 0;
 
-    // After the controls are filled: shows the buttons the flags ask for, fits and centres.
+    // After the controls are filled: shows the buttons the flags ask for and fits, extraWidth
+    // wider than the contents need.
     void ApplyFlags(int extraWidth = 0)
     {
         if (!(m_flags & PORTDLG_LOAD) || !(m_flags & PORTDLG_SAVE))
@@ -37,12 +38,8 @@ protected:
             this->m_botonCancelar->Hide();
             this->m_botonAceptar->SetLabel("OK");
         }
-        this->Layout();
-        this->SetMinSize(this->GetSizer()->GetMinSize());
-        this->Fit();
-        if (extraWidth)
-            this->SetSize(this->GetSize().x + extraWidth, this->GetSize().y);
-        this->CentreOnScreen(wxBOTH);
+        this->GetSizer()->Fit(this);
+        this->SetClientSize(this->GetClientSize() + wxSize(extraWidth, 0));
     }
 
     void OnGuardarConfiguracion(wxCommandEvent&) override { Store(); }

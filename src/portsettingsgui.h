@@ -1,13 +1,15 @@
 #ifndef TARVELA_PORTSETTINGSGUI_H
 #define TARVELA_PORTSETTINGSGUI_H
 
+#include "wholewindow.h"
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 
 // What the layouts of the three link-settings dialogs share: boxes of labelled rows, the save
 // button, a line, the centred "&Aceptar" and "&Cancelar", and three handlers that only skip.
-class PortSettingsGui : public wxDialog
+class PortSettingsGui : public WholeDialog
 {
 public:
     PortSettingsGui(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a normal build, the window tests once
-# more under the Spanish locale, an AddressSanitizer + UndefinedBehaviorSanitizer build, a
-# ThreadSanitizer build (all but the window tests) and the fuzz targets for a fixed number of
-# inputs. Ends with one summary line for all the stages.
+# more under the Spanish locale and once more under a window manager (openbox), an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build (all but the
+# window tests) and the fuzz targets for a fixed number of inputs. Ends with one summary line
+# for all the stages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -65,6 +66,9 @@ run_tests "normal" build/release
 
 echo "== window tests under the Spanish locale"
 LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8 run_tests "windows under es_ES" build/release -L gui
+
+echo "== window tests under a window manager (openbox)"
+TARVELA_TEST_WM=openbox run_tests "windows under openbox" build/release -L gui
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_build build/asan Debug -DTARVELA_SANITIZE=address

@@ -2,7 +2,6 @@
 #include "fakemanagertest.h"
 #include "ids.h"
 
-#include <wx/display.h>
 #include <wx/frame.h>
 
 namespace {
@@ -106,19 +105,6 @@ TEST_F(ConnectingDialog, ClosedWhileConnectingWaitsAndEndsWithTwo)
         EXPECT_EQ(driver.Calls(), c.calls);
         m_manager.reset();
     }
-}
-
-TEST_F(ConnectingDialog, CentredOnTheScreenNotOnItsParent)
-{
-    m_parent->SetSize(0, 0, 200, 100);
-    DlgIniciarConexion dialog(m_parent, wxID_ANY, m_manager.get(), wxDefaultPosition,
-                              wxDefaultSize);
-    const wxPoint centre = dialog.GetRect().GetPosition() + dialog.GetSize() / 2;
-    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(m_parent)).GetClientArea();
-    const wxPoint expected = screen.GetPosition() + screen.GetSize() / 2;
-    EXPECT_NEAR(centre.x, expected.x, 1);
-    EXPECT_NEAR(centre.y, expected.y, 1);
-    m_manager->SetHandler(&m_sink); // the dialog was never run
 }
 
 TEST_F(ConnectingDialog, Screenshot)

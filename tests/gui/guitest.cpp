@@ -7,6 +7,7 @@
 #include "failonassert.h"
 #include "language.h"
 #include "testdisplay.h"
+#include "toolkitwarnings.h"
 
 #include <atomic>
 #include <chrono>
@@ -123,6 +124,7 @@ private:
                 file->SetDirectory(chosen.GetPath());
                 file->SetFilename(chosen.GetFullName());
             }
+            ExpectUnseenChooserNoise();
             return a.result;
         }
         if (wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
@@ -420,6 +422,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the window tests need a display, and Xvfb would not start\n");
         return 1;
     }
+    FailTestsOnToolkitWarnings();
     wxApp::SetInstance(new TestApp);
     const bool started = wxEntryStart(argc, argv);
     ReleaseDisplay();
@@ -455,5 +458,10 @@ int main(int argc, char** argv)
     wxTheApp->OnExit();
     wxEntryCleanup();
     StopPrivateDisplay();
+    const std::string outside = WarningsOutsideTests();
+    if (!outside.empty()) {
+        std::fprintf(stderr, "toolkit warnings outside the tests:\n%s", outside.c_str());
+        result = 1;
+    }
     return result;
 }

@@ -53,7 +53,7 @@ TEST_P(InputsDialog, ShowsTheInputsThroughTheMasksAndRefreshesTheirValues)
     WhileNextDialogRuns([this](wxDialog& d) {
         EXPECT_EQ(d.GetTitle(), "Estados de las entradas");
         EXPECT_EQ(d.GetId(), 1234);
-        EXPECT_EQ(d.GetSize(), wxSize(400, 500));
+        EXPECT_EQ(d.GetClientSize(), wxSize(400, 500));
         wxListCtrl* list = NthControl<wxListCtrl>(&d, 0);
         ASSERT_NE(list, nullptr);
         for (int col = 0; col < 3; ++col) {

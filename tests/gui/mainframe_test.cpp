@@ -65,14 +65,14 @@ TEST_F(MainWindow, FamilyAndGeometryFromTheIniAndBack)
         {
             ConfigGroup group("MainFrame");
             group->Write("equipo", c.stored);
-            group->Write("width", 640L);
+            group->Write("width", 760L);
             group->Write("height", 480L);
             group->Write("posx", 10L);
             group->Write("posy", 20L);
         }
         Open();
         EXPECT_EQ(m_frame->m_equipo, c.family);
-        EXPECT_EQ(m_frame->GetSize(), wxSize(640, 480));
+        EXPECT_EQ(m_frame->GetSize(), wxSize(760, 480));
         Close();
         ConfigGroup group("MainFrame");
         EXPECT_EQ(group->ReadLong("equipo", -1), c.written);
@@ -125,7 +125,7 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
     struct Case
     {
         long x, y, width, height;
-    } cases[] = {{50, 50, 100000, 100000}, {5000, 4000, 640, 480}};
+    } cases[] = {{50, 50, 100000, 100000}, {5000, 4000, 760, 480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         {
@@ -174,7 +174,7 @@ TEST_P(Geometry, ComesBackWhereAndAsLargeAsItWasLeft)
         ConfigGroup group("MainFrame");
         group->Write("posx", 300L);
         group->Write("posy", 200L);
-        group->Write("width", 642L);
+        group->Write("width", 742L);
         group->Write("height", 505L);
     }
     Open();
@@ -182,7 +182,7 @@ TEST_P(Geometry, ComesBackWhereAndAsLargeAsItWasLeft)
         EXPECT_TRUE(WaitFor([this] { return m_frame->IsActive(); }));
     }
     const wxPoint first = SettledClientOrigin(m_frame);
-    EXPECT_EQ(m_frame->GetRect(), wxRect(300, 200, 642, 505));
+    EXPECT_EQ(m_frame->GetRect(), wxRect(300, 200, 742, 505));
     // The frame's decoration, menus and tool bar lie between its corner and its client area.
     EXPECT_GE(first.x, 300);
     EXPECT_LT(first.x, 320);
@@ -190,7 +190,7 @@ TEST_P(Geometry, ComesBackWhereAndAsLargeAsItWasLeft)
     EXPECT_LT(first.y, 400);
 
     // Moved and resized by its user.
-    const wxRect left(150, 100, 700, 520);
+    const wxRect left(150, 100, 760, 520);
     m_frame->SetSize(left);
     const wxPoint where = SettledClientOrigin(m_frame);
     EXPECT_EQ(m_frame->GetRect(), left);
@@ -223,7 +223,7 @@ TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     EXPECT_TRUE(WaitFor([this] { return m_frame->IsActive(); }));
-    const wxRect left(150, 100, 700, 520);
+    const wxRect left(150, 100, 760, 520);
     m_frame->SetSize(left);
     SettledClientOrigin(m_frame);
     driver.HoldIn("Erase", false);

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -86,6 +88,20 @@ bool StartXvfb()
     return true;
 }
 
+// The window manager of all the tests of the process, when TARVELA_TEST_WM asks for one.
+std::unique_ptr<WindowManager> g_wm;
+bool g_wmShared = false;
+
+bool StartWindowManager()
+{
+    const char* wm = getenv("TARVELA_TEST_WM");
+    if (!wm || !*wm)
+        return true;
+    g_wm.reset(new WindowManager);
+    g_wmShared = g_wm->Running();
+    return g_wmShared;
+}
+
 } // namespace
 
 bool EnsureDisplay()
@@ -94,7 +110,7 @@ bool EnsureDisplay()
         return true;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::fprintf(stderr, "no display answers: starting a private Xvfb\n");
-        if (StartXvfb() && DisplayAnswers(std::chrono::seconds(5)))
+        if (StartXvfb() && DisplayAnswers(std::chrono::seconds(5)) && StartWindowManager())
             return true;
         StopPrivateDisplay();
     }
@@ -111,6 +127,8 @@ void ReleaseDisplay()
 void StopPrivateDisplay()
 {
     ReleaseDisplay();
+    g_wmShared = false;
+    g_wm.reset();
     if (g_xvfb <= 0)
         return;
     kill(g_xvfb, SIGTERM);
@@ -120,6 +138,9 @@ void StopPrivateDisplay()
 
 WindowManager::WindowManager() : m_pid(-1)
 {
+    // The display has one already (TARVELA_TEST_WM): this is that one.
+    if (g_wmShared)
+        return;
     // openbox runs its start-up command once it manages the screen.
     char folder[] = "/tmp/tarvela-wm-XXXXXX";
     if (!mkdtemp(folder))
@@ -127,6 +148,10 @@ WindowManager::WindowManager() : m_pid(-1)
     const std::string ready = std::string(folder) + "/ready";
     const pid_t pid = fork();
     if (pid == 0) {
+        // Its own notes are not the program's: they would spoil the check of standard error.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
         execlp("openbox", "openbox", "--sm-disable", "--startup", ("touch " + ready).c_str(),
                static_cast<char*>(nullptr));
         _exit(127);
@@ -154,4 +179,9 @@ WindowManager::~WindowManager()
         return;
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
+}
+
+bool WindowManager::Running() const
+{
+    return m_pid > 0 || g_wmShared;
 }

@@ -1,6 +1,7 @@
 #include "guitest.h"
 #include "newestlines.h"
 #include "textctrloutstream.h"
+#include "wholewindow.h"
 
 #include <algorithm>
 #include <string>
@@ -16,7 +17,9 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "sink");
+        // The program's kind of window: a bare one gets its real size only once shown.
+        m_frame = new WholeFrame(nullptr, wxID_ANY, "sink", wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_FRAME_STYLE);
         m_text = new wxTextCtrl(m_frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
         m_frame->Show();

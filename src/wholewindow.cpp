@@ -1,0 +1,128 @@
+#include "wholewindow.h"
+
+#include <algorithm>
+#include <gtk/gtk.h>
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace {
+
+wxSize AtLeast(const wxSize& size, const wxSize& least)
+{
+    return wxSize(std::max(size.x, least.x), std::max(size.y, least.y));
+}
+
+wxSize AtMost(const wxSize& size, const wxSize& most)
+{
+    return wxSize(std::min(size.x, most.x), std::min(size.y, most.y));
+}
+
+// Where a window manager is to put its frame around a window, wxGTK realises the window with a
+// stand-in allocation of 2 x 1 pixels and shows it once the frame's size is known; the shown
+// window then hands that allocation to its children, and toolbar and notebook complain of a
+// negative width. A window that already has its real allocation skips the stand-in.
+void AllocateRealSize(wxTopLevelWindow* window)
+{
+    GtkWidget* widget = window->GetHandle();
+    if (!widget || gtk_widget_get_realized(widget))
+        return;
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+    GtkRequisition least;
+    gtk_widget_get_preferred_size(widget, &least, nullptr);
+    GtkAllocation allocation = {0, 0, std::max(width, least.width), std::max(height, least.height)};
+    gtk_widget_size_allocate(widget, &allocation);
+}
+
+// The toolkit draws a box's title with margins of its own that wxWidgets does not reckon with:
+// each box is given the width the toolkit needs for its whole title.
+void FitBoxTitles(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        wxStaticBox* box = dynamic_cast<wxStaticBox*>(child);
+        if (box && box->GetContainingSizer()) {
+            int least = 0, natural = 0;
+            gtk_widget_get_preferred_width(box->GetHandle(), &least, &natural);
+            box->GetContainingSizer()->SetMinSize(wxSize(natural, -1));
+        }
+        FitBoxTitles(child);
+    }
+}
+
+// The client size the contents need becomes the window's minimum, and the client area grows to
+// it; true when it grew.
+bool GrowToNeed(wxTopLevelWindow* window)
+{
+    wxSizer* sizer = window->GetSizer();
+    if (!sizer)
+        return false;
+    // Never more than the display holds: what does not fit on it cannot be seen whole anyway.
+    const wxSize room = window->WindowToClientSize(wxDisplay(window).GetClientArea().GetSize());
+    const wxSize need = AtMost(sizer->GetMinSize(), room);
+    // Set again each time: the toolkit keeps it as a size of the whole window, reckoned with its
+    // guess of the window manager's frame until that frame is known.
+    window->SetMinClientSize(need);
+    const wxSize client = window->GetClientSize();
+    if (AtLeast(client, need) == client)
+        return false;
+    window->SetClientSize(AtLeast(client, need));
+    return true;
+}
+
+void Place(wxTopLevelWindow* window)
+{
+    GrowToNeed(window);
+    CentreOnOpener(window);
+}
+
+// Runs after wxGTK has taken in the size of the window manager's frame, which it reckons with
+// from then on; the first time only, at the opening: the window manager tells it again when it
+// maximises the window, and the user may have moved it by then.
+gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpointer window)
+{
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+        g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFrameExtents),
+                                             window);
+        Place(static_cast<wxTopLevelWindow*>(window));
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void CentreOnOpener(wxTopLevelWindow* window)
+{
+    if (window->GetParent() && !window->IsMaximized())
+        window->CentreOnParent();
+}
+
+void FollowWindowManager(wxTopLevelWindow* window)
+{
+    g_signal_connect_after(window->GetHandle(), "property-notify-event", G_CALLBACK(OnFrameExtents),
+                           window);
+}
+
+void ReadyToShow(wxTopLevelWindow* window)
+{
+    FitBoxTitles(window);
+    Place(window);
+    AllocateRealSize(window);
+}
+
+void GrowToContents(wxTopLevelWindow* window)
+{
+    if (GrowToNeed(window))
+        CentreOnOpener(window);
+    window->Layout();
+}
+
+void FitToContents(wxTopLevelWindow* window)
+{
+    const wxSize need = window->GetSizer()->GetMinSize();
+    window->SetMinClientSize(need);
+    window->SetClientSize(need);
+    window->Layout();
+}
