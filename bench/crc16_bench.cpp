@@ -1,4 +1,4 @@
-#include "crc16.h"
+#include "streams/crc16.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

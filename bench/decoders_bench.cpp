@@ -2,9 +2,9 @@
 // streams of more than 10 MB fed in port-sized chunks.
 
 #include "../tests/support/streambuilders.h"
-#include "orvanebinparser.h"
-#include "orvanememdumpparser.h"
-#include "selviobinparser.h"
+#include "decoders/orvanebinparser.h"
+#include "decoders/orvanememdumpparser.h"
+#include "decoders/selviobinparser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,22 +21,22 @@
 // Goals: retrieval_s at most 1.1 x the driver's at 1,000,000 records; late_share_pct at most 1;
 // rss_growth_mb at most link_mb + 20, also at 300,000 records over the pseudo-terminal.
 // Runs under a display: xvfb-run -a build/release/bench/dialog_retrieval_bench
-#include "appconfig.h"
-#include "configgroup.h"
-#include "dataloggerselvio.h"
-#include "dlgrecuperardatos.h"
+#include "connection/linksettings.h"
+#include "decoders/selviobinparser.h"
+#include "drivers/dataloggerselvio.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
-#include "linksettings.h"
-#include "logport.h"
 #include "mainframe.h"
 #include "menucommand.h"
 #include "modelfile.h"
-#include "selviobinparser.h"
+#include "ports/logport.h"
+#include "ports/socketport.h"
 #include "selviostation.h"
-#include "socketport.h"
+#include "settings/appconfig.h"
+#include "settings/configgroup.h"
 #include "stringstreams.h"
-#include "transferfile.h"
+#include "transfers/dlgrecuperardatos.h"
+#include "transfers/transferfile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // Connecting over a slow link, answers 0, 300 and 1000 ms late, as a network delays them (every
 // byte alike) and as a busy station gives them (one line after another): under 10 s at 1000 ms.
 // Its time is reported whether the connect succeeded or not; "connected" is the share that did.
-#include "dataloggerorvane.h"
-#include "dataloggerselvio.h"
+#include "drivers/dataloggerorvane.h"
+#include "drivers/dataloggerselvio.h"
 #include "orvanestation.h"
+#include "ports/socketport.h"
 #include "selviostation.h"
-#include "socketport.h"
 #include "stationserver.h"
 
 #include <benchmark/benchmark.h>

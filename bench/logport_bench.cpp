@@ -1,4 +1,4 @@
-#include "logportdata.h"
+#include "ports/logportdata.h"
 
 #include <benchmark/benchmark.h>
 

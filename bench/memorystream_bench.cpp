@@ -1,4 +1,4 @@
-#include "memorystream.h"
+#include "streams/memorystream.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

@@ -2,8 +2,8 @@
 // streams of more than 10 MB, fed in chunks of the size given as the argument (the driver reads
 // at most 100 bytes at a time).
 #include "../tests/support/netinfo_streams.h"
-#include "netinfoparser.h"
-#include "orvaneprogparser.h"
+#include "decoders/netinfoparser.h"
+#include "decoders/orvaneprogparser.h"
 
 #include <benchmark/benchmark.h>
 

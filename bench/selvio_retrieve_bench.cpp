@@ -1,11 +1,11 @@
 // Data retrieval from the simulated Selvio station over the real ports: how close a paced serial
 // line comes to its own speed, and how fast loopback TCP goes without pacing.
-#include "comport.h"
-#include "dataloggerselvio.h"
+#include "drivers/dataloggerselvio.h"
+#include "ports/comport.h"
+#include "ports/socketport.h"
 #include "selviostation.h"
-#include "socketport.h"
 #include "stationserver.h"
-#include "streams.h"
+#include "streams/streams.h"
 #include "stringstreams.h"
 
 #include <benchmark/benchmark.h>

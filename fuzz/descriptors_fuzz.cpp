@@ -1,7 +1,7 @@
 // The sensor-descriptor parser must report the same descriptors whether a table arrives whole or
 // cut into chunks, one per complete record, never more values than a record holds.
-#include "fuzz_chunks.h"
 #include "../tests/support/netinfo_recorder.h"
+#include "fuzz_chunks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The network-information parser must report the same records, take the same bytes and end the
 // same way whether a stream arrives whole or cut into chunks.
-#include "fuzz_chunks.h"
 #include "../tests/support/netinfo_recorder.h"
+#include "fuzz_chunks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 #include "dlgaboutgui.h"
 
-#include "fonts.h"
+#include "widgets/fonts.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>

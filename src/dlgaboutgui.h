@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGABOUTGUI_H
 #define TARVELA_DLGABOUTGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 #include <wx/stattext.h>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGPREGUNTA_H
 #define TARVELA_DLGPREGUNTA_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 

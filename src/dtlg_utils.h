@@ -1,7 +1,7 @@
 #ifndef TARVELA_DTLG_UTILS_H
 #define TARVELA_DTLG_UTILS_H
 
-#include "callbacktimer.h"
+#include "widgets/callbacktimer.h"
 
 #include <wx/debug.h>
 #include <wx/dialog.h>

@@ -1,10 +1,10 @@
 #include "logportview.h"
 
 #include "continuacion.xpm"
-#include "cp1252.h"
-#include "fonts.h"
 #include "ids.h"
+#include "streams/cp1252.h"
 #include "trafficlayout.h"
+#include "widgets/fonts.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/display.h>

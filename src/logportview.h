@@ -1,7 +1,7 @@
 #ifndef TARVELA_LOGPORTVIEW_H
 #define TARVELA_LOGPORTVIEW_H
 
-#include "logport.h"
+#include "ports/logport.h"
 
 #include <boost/shared_ptr.hpp>
 #include <memory>

@@ -1,13 +1,13 @@
 #ifndef TARVELA_MAINFRAME_H
 #define TARVELA_MAINFRAME_H
 
-#include "callbacktimer.h"
-#include "cominterface.h"
-#include "compositestreams.h"
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 #include "mainframegui.h"
 #include "placement.h"
-#include "streams.h"
+#include "ports/cominterface.h"
+#include "streams/compositestreams.h"
+#include "streams/streams.h"
+#include "widgets/callbacktimer.h"
 
 #include <boost/shared_ptr.hpp>
 #include <wx/datetime.h>

@@ -1,8 +1,8 @@
 #include "appinfo.h"
-#include "cp1252.h"
 #include "dtlgmanager/dtlgmanager.h"
-#include "filestreams.h"
 #include "mainframe.h"
+#include "streams/cp1252.h"
+#include "streams/filestreams.h"
 #include "textctrloutstream.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "mainframegui.h"
 
-#include "fonts.h"
 #include "ids.h"
+#include "widgets/fonts.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

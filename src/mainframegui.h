@@ -1,7 +1,7 @@
 #ifndef TARVELA_MAINFRAMEGUI_H
 #define TARVELA_MAINFRAMEGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/button.h>
 #include <wx/frame.h>

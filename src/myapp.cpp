@@ -1,9 +1,9 @@
 #include "myapp.h"
 
-#include "appconfig.h"
 #include "appinfo.h"
 #include "language.h"
 #include "mainframe.h"
+#include "settings/appconfig.h"
 #include "settingsclaim.h"
 #include "signalclose.h"
 

@@ -1,8 +1,8 @@
 #include "textctrloutstream.h"
 
-#include "cp1252.h"
 #include "ids.h"
 #include "newestlines.h"
+#include "streams/cp1252.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #ifndef TARVELA_TEXTCTRLOUTSTREAM_H
 #define TARVELA_TEXTCTRLOUTSTREAM_H
 
-#include "linehandover.h"
-#include "streams.h"
+#include "streams/linehandover.h"
+#include "streams/streams.h"
 
 #include <wx/textctrl.h>
 #include <wx/timer.h>

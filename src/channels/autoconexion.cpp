@@ -1,6 +1,6 @@
-#include "autoconexion.h"
+#include "channels/autoconexion.h"
 
-#include "red_nodos.h"
+#include "channels/red_nodos.h"
 
 #include <climits>
 #include <string>

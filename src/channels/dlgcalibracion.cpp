@@ -1,4 +1,4 @@
-#include "dlgcalibracion.h"
+#include "channels/dlgcalibracion.h"
 
 #include "dtlgmanager/dtlgmanager.h"
 #include "dtlgmanager/orvaneevents.h"

@@ -1,8 +1,8 @@
 #ifndef TARVELA_DLGCALIBRACION_H
 #define TARVELA_DLGCALIBRACION_H
 
-#include "calibrationdata.h"
-#include "dlgcalibraciongui.h"
+#include "channels/dlgcalibraciongui.h"
+#include "decoders/calibrationdata.h"
 #include "dtlg_utils.h"
 
 class OrvaneManager;

@@ -1,4 +1,4 @@
-#include "dlgcalibraciongui.h"
+#include "channels/dlgcalibraciongui.h"
 
 #include "ids.h"
 

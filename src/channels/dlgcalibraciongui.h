@@ -1,9 +1,9 @@
 #ifndef TARVELA_DLGCALIBRACIONGUI_H
 #define TARVELA_DLGCALIBRACIONGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
-#include "tablacalibracion.h"
+#include "channels/tablacalibracion.h"
 
 #include <wx/dialog.h>
 

@@ -1,8 +1,8 @@
-#include "dlgconectarcanalesorvane.h"
+#include "channels/dlgconectarcanalesorvane.h"
 
-#include "animationpanel.h"
+#include "channels/red_nodos.h"
 #include "dtlgmanager/dtlgmanager.h"
-#include "red_nodos.h"
+#include "widgets/animationpanel.h"
 
 #include "canal_conectado.xpm"
 

@@ -1,8 +1,8 @@
 #ifndef TARVELA_DLGCONECTARCANALESORVANE_H
 #define TARVELA_DLGCONECTARCANALESORVANE_H
 
-#include "dlgprogramagui.h"
 #include "dtlg_utils.h"
+#include "widgets/dlgprogramagui.h"
 
 #include <boost/shared_ptr.hpp>
 

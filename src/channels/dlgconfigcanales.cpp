@@ -1,12 +1,12 @@
-#include "dlgconfigcanales.h"
+#include "channels/dlgconfigcanales.h"
 
-#include "dlgcalibracion.h"
-#include "dlgconectarcanalesorvane.h"
-#include "dlgrecuperarednodos.h"
+#include "channels/dlgcalibracion.h"
+#include "channels/dlgconectarcanalesorvane.h"
+#include "channels/dlgrecuperarednodos.h"
+#include "channels/panelconfigcanales.h"
+#include "channels/red_nodos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
-#include "panelconfigcanales.h"
-#include "red_nodos.h"
 
 #include <boost/make_shared.hpp>
 #include <wx/msgdlg.h>

@@ -2,7 +2,7 @@
 #define TARVELA_DLGCONFIGCANALES_H
 
 #include "dtlg_utils.h"
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <boost/shared_ptr.hpp>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "dlgrecuperarednodos.h"
+#include "channels/dlgrecuperarednodos.h"
 
-#include "animationpanel.h"
+#include "channels/red_nodos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "dtlgmanager/orvaneevents.h"
-#include "red_nodos.h"
+#include "widgets/animationpanel.h"
 
 #include "busqueda_red_1.xpm"
 #include "busqueda_red_2.xpm"

@@ -1,10 +1,10 @@
 #ifndef TARVELA_DLGRECUPERAREDNODOS_H
 #define TARVELA_DLGRECUPERAREDNODOS_H
 
-#include "dlgrecuperarednodosgui.h"
+#include "channels/dlgrecuperarednodosgui.h"
+#include "decoders/netinfoparser.h"
+#include "decoders/orvaneprogparser.h"
 #include "dtlg_utils.h"
-#include "netinfoparser.h"
-#include "orvaneprogparser.h"
 
 #include <atomic>
 #include <boost/shared_ptr.hpp>

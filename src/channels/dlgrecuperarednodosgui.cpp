@@ -1,4 +1,4 @@
-#include "dlgrecuperarednodosgui.h"
+#include "channels/dlgrecuperarednodosgui.h"
 
 #include <wx/gauge.h>
 #include <wx/panel.h>

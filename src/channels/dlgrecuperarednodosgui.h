@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGRECUPERAREDNODOSGUI_H
 #define TARVELA_DLGRECUPERAREDNODOSGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 

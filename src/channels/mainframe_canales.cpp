@@ -1,6 +1,6 @@
 #include "mainframe.h"
 
-#include "dlgconfigcanales.h"
+#include "channels/dlgconfigcanales.h"
 #include "dtlgmanager/dtlgmanager.h"
 
 #include <wx/textentry.h>

@@ -1,8 +1,8 @@
-#include "panelconfigcanales.h"
+#include "channels/panelconfigcanales.h"
 
-#include "autoconexion.h"
+#include "channels/autoconexion.h"
+#include "channels/red_nodos.h"
 #include "ids.h"
-#include "red_nodos.h"
 
 #include "arbol_bus.xpm"
 #include "arbol_nodo.xpm"

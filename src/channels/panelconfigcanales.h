@@ -1,7 +1,7 @@
 #ifndef TARVELA_PANELCONFIGCANALES_H
 #define TARVELA_PANELCONFIGCANALES_H
 
-#include "panelconfigcanalesgui.h"
+#include "channels/panelconfigcanalesgui.h"
 
 #include <boost/shared_ptr.hpp>
 #include <map>

@@ -1,4 +1,4 @@
-#include "panelconfigcanalesgui.h"
+#include "channels/panelconfigcanalesgui.h"
 
 #include "actualizar_arbol.xpm"
 #include "ids.h"

@@ -1,8 +1,8 @@
-#include "red_nodos.h"
+#include "channels/red_nodos.h"
 
-#include "cp1252.h"
-#include "netinfo_types.h"
-#include "orvaneprogparser.h"
+#include "decoders/netinfo_types.h"
+#include "decoders/orvaneprogparser.h"
+#include "streams/cp1252.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>

@@ -1,4 +1,4 @@
-#include "tablacalibracion.h"
+#include "channels/tablacalibracion.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_TABLACALIBRACION_H
 #define TARVELA_TABLACALIBRACION_H
 
-#include "calibrationdata.h"
+#include "decoders/calibrationdata.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
-#include "dlgcomportsettings.h"
+#include "connection/dlgcomportsettings.h"
 
-#include "cp1252.h"
-#include "linksettings.h"
-#include "serialdevices.h"
+#include "connection/linksettings.h"
+#include "connection/serialdevices.h"
+#include "streams/cp1252.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #ifndef TARVELA_DLGCOMPORTSETTINGS_H
 #define TARVELA_DLGCOMPORTSETTINGS_H
 
-#include "cominterface.h"
-#include "dlgcomportsettingsgui.h"
-#include "portdialog.h"
+#include "connection/dlgcomportsettingsgui.h"
+#include "connection/portdialog.h"
+#include "ports/cominterface.h"
 
 // Edits the serial line of a family. Lists the devices present and the stored one; a stored
 // device or rate that is not among the items is kept as an item of its own, so that confirming

@@ -1,4 +1,4 @@
-#include "dlgcomportsettingsgui.h"
+#include "connection/dlgcomportsettingsgui.h"
 
 #include <wx/statbox.h>
 

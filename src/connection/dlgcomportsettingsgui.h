@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGCOMPORTSETTINGSGUI_H
 #define TARVELA_DLGCOMPORTSETTINGSGUI_H
 
-#include "portsettingsgui.h"
+#include "connection/portsettingsgui.h"
 
 #include <wx/combobox.h>
 

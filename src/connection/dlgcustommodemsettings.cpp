@@ -1,7 +1,7 @@
-#include "dlgcustommodemsettings.h"
+#include "connection/dlgcustommodemsettings.h"
 
-#include "cp1252.h"
-#include "linksettings.h"
+#include "connection/linksettings.h"
+#include "streams/cp1252.h"
 
 DlgCustomModemSettings::DlgCustomModemSettings(wxWindow* parent, wxWindowID id,
                                                const wxString& title, int flags,

@@ -1,9 +1,9 @@
 #ifndef TARVELA_DLGCUSTOMMODEMSETTINGS_H
 #define TARVELA_DLGCUSTOMMODEMSETTINGS_H
 
-#include "dlgcustommodemsettingsgui.h"
-#include "modemcustom.h"
-#include "portdialog.h"
+#include "connection/dlgcustommodemsettingsgui.h"
+#include "connection/portdialog.h"
+#include "ports/modemcustom.h"
 
 // Edits the modem commands and answers of a family; CR and LF are typed as "<cr>" and "<lf>".
 class DlgCustomModemSettings : public PortSettingsDialog<DlgCustomModemSettingsGui>

@@ -1,4 +1,4 @@
-#include "dlgcustommodemsettingsgui.h"
+#include "connection/dlgcustommodemsettingsgui.h"
 
 #include <wx/statbox.h>
 

@@ -1,8 +1,8 @@
 #ifndef TARVELA_DLGCUSTOMMODEMSETTINGSGUI_H
 #define TARVELA_DLGCUSTOMMODEMSETTINGSGUI_H
 
-#include "linksettings.h"
-#include "portsettingsgui.h"
+#include "connection/linksettings.h"
+#include "connection/portsettingsgui.h"
 
 #include <wx/textctrl.h>
 

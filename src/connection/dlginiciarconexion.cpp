@@ -1,4 +1,4 @@
-#include "dlginiciarconexion.h"
+#include "connection/dlginiciarconexion.h"
 
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGINICIARCONEXION_H
 #define TARVELA_DLGINICIARCONEXION_H
 
-#include "dlginiciarconexiongui.h"
+#include "connection/dlginiciarconexiongui.h"
 #include "dtlg_utils.h"
 
 class DataloggerManager;

@@ -1,4 +1,4 @@
-#include "dlginiciarconexiongui.h"
+#include "connection/dlginiciarconexiongui.h"
 
 #include "datalogger.xpm"
 #include "ids.h"

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGINICIARCONEXIONGUI_H
 #define TARVELA_DLGINICIARCONEXIONGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 

@@ -1,7 +1,7 @@
-#include "dlgsocketportsettings.h"
+#include "connection/dlgsocketportsettings.h"
 
-#include "cp1252.h"
-#include "linksettings.h"
+#include "connection/linksettings.h"
+#include "streams/cp1252.h"
 
 #include <wx/msgdlg.h>
 

@@ -1,9 +1,9 @@
 #ifndef TARVELA_DLGSOCKETPORTSETTINGS_H
 #define TARVELA_DLGSOCKETPORTSETTINGS_H
 
-#include "dlgsocketportsettingsgui.h"
-#include "portdialog.h"
-#include "socketsettings.h"
+#include "connection/dlgsocketportsettingsgui.h"
+#include "connection/portdialog.h"
+#include "ports/socketsettings.h"
 
 // Edits the TCP address of a family. An empty address or a port outside 1..65535 is refused
 // with a message and nothing is stored.

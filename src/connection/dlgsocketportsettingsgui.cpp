@@ -1,4 +1,4 @@
-#include "dlgsocketportsettingsgui.h"
+#include "connection/dlgsocketportsettingsgui.h"
 
 #include "ids.h"
 

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGSOCKETPORTSETTINGSGUI_H
 #define TARVELA_DLGSOCKETPORTSETTINGSGUI_H
 
-#include "portsettingsgui.h"
+#include "connection/portsettingsgui.h"
 
 #include <wx/textctrl.h>
 

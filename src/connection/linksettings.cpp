@@ -1,7 +1,7 @@
-#include "linksettings.h"
+#include "connection/linksettings.h"
 
-#include "configgroup.h"
-#include "cp1252.h"
+#include "settings/configgroup.h"
+#include "streams/cp1252.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #ifndef TARVELA_LINKSETTINGS_H
 #define TARVELA_LINKSETTINGS_H
 
-#include "cominterface.h"
-#include "modemcustom.h"
-#include "socketsettings.h"
+#include "ports/cominterface.h"
+#include "ports/modemcustom.h"
+#include "ports/socketsettings.h"
 
 #include <string>
 #include <wx/string.h>

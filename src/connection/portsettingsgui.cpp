@@ -1,4 +1,4 @@
-#include "portsettingsgui.h"
+#include "connection/portsettingsgui.h"
 
 #include "ids.h"
 

@@ -1,7 +1,7 @@
 #ifndef TARVELA_PORTSETTINGSGUI_H
 #define TARVELA_PORTSETTINGSGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

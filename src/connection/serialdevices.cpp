@@ -1,4 +1,4 @@
-#include "serialdevices.h"
+#include "connection/serialdevices.h"
 
 #include <algorithm>
 #include <glob.h>

@@ -1,8 +1,8 @@
-#include "appconfig.h"
+#include "settings/appconfig.h"
 
-#include "boundedlines.h"
-#include "cp1252.h"
-#include "inifile.h"
+#include "settings/boundedlines.h"
+#include "settings/inifile.h"
+#include "streams/cp1252.h"
 
 #include <cerrno>
 #include <cstdio>

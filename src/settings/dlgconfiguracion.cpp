@@ -1,9 +1,9 @@
-#include "dlgconfiguracion.h"
+#include "settings/dlgconfiguracion.h"
 
-#include "chosenfile.h"
-#include "configgroup.h"
 #include "ids.h"
 #include "mainframe.h"
+#include "settings/configgroup.h"
+#include "widgets/chosenfile.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGCONFIGURACION_H
 #define TARVELA_DLGCONFIGURACION_H
 
-#include "dlgconfiguraciongui.h"
+#include "settings/dlgconfiguraciongui.h"
 
 class MainFrame;
 

@@ -1,4 +1,4 @@
-#include "dlgconfiguraciongui.h"
+#include "settings/dlgconfiguraciongui.h"
 
 #include "carpeta_abierta.xpm"
 #include "ids.h"

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGCONFIGURACIONGUI_H
 #define TARVELA_DLGCONFIGURACIONGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>

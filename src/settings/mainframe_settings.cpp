@@ -1,7 +1,7 @@
-#include "configgroup.h"
 #include "mainframe.h"
-#include "masks.h"
 #include "placement.h"
+#include "settings/configgroup.h"
+#include "settings/masks.h"
 
 #include <wx/display.h>
 

@@ -1,7 +1,7 @@
-#include "masks.h"
+#include "settings/masks.h"
 
-#include "boundedlines.h"
-#include "cp1252.h"
+#include "settings/boundedlines.h"
+#include "streams/cp1252.h"
 
 #include <algorithm>
 #include <vector>

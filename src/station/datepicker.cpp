@@ -1,4 +1,4 @@
-#include "datepicker.h"
+#include "station/datepicker.h"
 
 #include <wx/calctrl.h>
 #include <wx/textctrl.h>

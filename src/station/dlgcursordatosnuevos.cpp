@@ -1,9 +1,9 @@
-#include "dlgcursordatosnuevos.h"
+#include "station/dlgcursordatosnuevos.h"
 
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
-#include "typedentries.h"
+#include "station/typedentries.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

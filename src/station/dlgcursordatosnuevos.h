@@ -1,8 +1,8 @@
 #ifndef TARVELA_DLGCURSORDATOSNUEVOS_H
 #define TARVELA_DLGCURSORDATOSNUEVOS_H
 
-#include "dlgcursordatosnuevosgui.h"
 #include "dtlg_utils.h"
+#include "station/dlgcursordatosnuevosgui.h"
 
 class DataloggerManager;
 class MainFrame;

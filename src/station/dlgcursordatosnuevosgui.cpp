@@ -1,6 +1,6 @@
-#include "dlgcursordatosnuevosgui.h"
+#include "station/dlgcursordatosnuevosgui.h"
 
-#include "dialoglayout.h"
+#include "widgets/dialoglayout.h"
 
 #include <wx/sizer.h>
 #include <wx/statbox.h>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGCURSORDATOSNUEVOSGUI_H
 #define TARVELA_DLGCURSORDATOSNUEVOSGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 

@@ -1,10 +1,10 @@
-#include "dlgfechayhora.h"
+#include "station/dlgfechayhora.h"
 
-#include "datepicker.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
-#include "typedentries.h"
+#include "station/datepicker.h"
+#include "station/typedentries.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,8 +1,8 @@
 #ifndef TARVELA_DLGFECHAYHORA_H
 #define TARVELA_DLGFECHAYHORA_H
 
-#include "dlgfechayhoragui.h"
 #include "dtlg_utils.h"
+#include "station/dlgfechayhoragui.h"
 
 #include <wx/datetime.h>
 #include <wx/timer.h>

@@ -1,8 +1,8 @@
-#include "dlgfechayhoragui.h"
+#include "station/dlgfechayhoragui.h"
 
-#include "datepicker.h"
-#include "dialoglayout.h"
 #include "ids.h"
+#include "station/datepicker.h"
+#include "widgets/dialoglayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

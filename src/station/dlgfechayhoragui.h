@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGFECHAYHORAGUI_H
 #define TARVELA_DLGFECHAYHORAGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 

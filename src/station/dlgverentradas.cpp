@@ -1,10 +1,10 @@
-#include "dlgverentradas.h"
+#include "station/dlgverentradas.h"
 
-#include "configgroup.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
-#include "masks.h"
+#include "settings/configgroup.h"
+#include "settings/masks.h"
 
 #include <wx/listctrl.h>
 

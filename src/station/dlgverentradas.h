@@ -1,8 +1,8 @@
 #ifndef TARVELA_DLGVERENTRADAS_H
 #define TARVELA_DLGVERENTRADAS_H
 
-#include "dlgverentradasgui.h"
 #include "dtlg_utils.h"
+#include "station/dlgverentradasgui.h"
 
 #include <wx/arrstr.h>
 

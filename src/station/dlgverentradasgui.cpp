@@ -1,4 +1,4 @@
-#include "dlgverentradasgui.h"
+#include "station/dlgverentradasgui.h"
 
 #include "ids.h"
 

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGVERENTRADASGUI_H
 #define TARVELA_DLGVERENTRADASGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 

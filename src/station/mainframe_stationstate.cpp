@@ -1,8 +1,8 @@
 // The commands on the station's live state: its inputs, its clock and its data cursor.
-#include "dlgcursordatosnuevos.h"
-#include "dlgfechayhora.h"
-#include "dlgverentradas.h"
 #include "mainframe.h"
+#include "station/dlgcursordatosnuevos.h"
+#include "station/dlgfechayhora.h"
+#include "station/dlgverentradas.h"
 
 namespace {
 

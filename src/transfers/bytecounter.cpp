@@ -1,4 +1,4 @@
-#include "bytecounter.h"
+#include "transfers/bytecounter.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "dlgenviarprograma.h"
+#include "transfers/dlgenviarprograma.h"
 
-#include "animationpanel.h"
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 #include "dtlgmanager/dtlgmanager.h"
-#include "filestreams.h"
 #include "pagina_envio.xpm"
+#include "streams/filestreams.h"
+#include "widgets/animationpanel.h"
 
 #include <climits>
 

@@ -1,10 +1,10 @@
 #ifndef TARVELA_DLGENVIARPROGRAMA_H
 #define TARVELA_DLGENVIARPROGRAMA_H
 
-#include "bytecounter.h"
-#include "compositestreams.h"
-#include "dlgprogramagui.h"
 #include "dtlg_utils.h"
+#include "streams/compositestreams.h"
+#include "transfers/bytecounter.h"
+#include "widgets/dlgprogramagui.h"
 
 class DataloggerManager;
 class wxAnimationPanel;

@@ -1,11 +1,11 @@
-#include "dlgrecuperardatos.h"
+#include "transfers/dlgrecuperardatos.h"
 
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
-#include "savetemporary.h"
 #include "textctrloutstream.h"
-#include "transferfile.h"
+#include "transfers/savetemporary.h"
+#include "transfers/transferfile.h"
 
 #include <cstring>
 #include <wx/sizer.h>

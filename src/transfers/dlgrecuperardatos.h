@@ -1,9 +1,9 @@
 #ifndef TARVELA_DLGRECUPERARDATOS_H
 #define TARVELA_DLGRECUPERARDATOS_H
 
-#include "compositestreams.h"
-#include "dlgrecuperardatosgui.h"
 #include "dtlg_utils.h"
+#include "streams/compositestreams.h"
+#include "transfers/dlgrecuperardatosgui.h"
 
 #include <atomic>
 #include <wx/timer.h>

@@ -1,7 +1,7 @@
-#include "dlgrecuperardatosgui.h"
+#include "transfers/dlgrecuperardatosgui.h"
 
-#include "fonts.h"
 #include "ids.h"
+#include "widgets/fonts.h"
 
 #include <wx/sizer.h>
 #include <wx/statline.h>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGRECUPERARDATOSGUI_H
 #define TARVELA_DLGRECUPERARDATOSGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,11 +1,11 @@
-#include "dlgrecuperarprograma.h"
+#include "transfers/dlgrecuperarprograma.h"
 
-#include "animationpanel.h"
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "pagina_recepcion.xpm"
-#include "savetemporary.h"
-#include "transferfile.h"
+#include "transfers/savetemporary.h"
+#include "transfers/transferfile.h"
+#include "widgets/animationpanel.h"
 
 #include <wx/filefn.h>
 

@@ -1,10 +1,10 @@
 #ifndef TARVELA_DLGRECUPERARPROGRAMA_H
 #define TARVELA_DLGRECUPERARPROGRAMA_H
 
-#include "bytecounter.h"
-#include "compositestreams.h"
-#include "dlgprogramagui.h"
 #include "dtlg_utils.h"
+#include "streams/compositestreams.h"
+#include "transfers/bytecounter.h"
+#include "widgets/dlgprogramagui.h"
 
 class DataloggerManager;
 class TransferFile;

@@ -1,14 +1,14 @@
 // The main window's bulk transfers: records, memory dump and program.
-#include "chosenfile.h"
-#include "configgroup.h"
-#include "dataloggerinterface.h"
-#include "dlgenviarprograma.h"
-#include "dlgrecuperardatos.h"
-#include "dlgrecuperarprograma.h"
+#include "drivers/dataloggerinterface.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
-#include "transferfile.h"
+#include "settings/configgroup.h"
+#include "transfers/dlgenviarprograma.h"
+#include "transfers/dlgrecuperardatos.h"
+#include "transfers/dlgrecuperarprograma.h"
+#include "transfers/transferfile.h"
+#include "widgets/chosenfile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "savetemporary.h"
+#include "transfers/savetemporary.h"
 
-#include "chosenfile.h"
-#include "configgroup.h"
+#include "settings/configgroup.h"
+#include "widgets/chosenfile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "transferfile.h"
+#include "transfers/transferfile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_TRANSFERFILE_H
 #define TARVELA_TRANSFERFILE_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <atomic>
 #include <string>

@@ -1,4 +1,4 @@
-#include "animationpanel.h"
+#include "widgets/animationpanel.h"
 
 #include "ids.h"
 

@@ -1,4 +1,4 @@
-#include "dialoglayout.h"
+#include "widgets/dialoglayout.h"
 
 #include "ids.h"
 

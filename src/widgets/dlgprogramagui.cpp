@@ -1,8 +1,8 @@
-#include "dlgprogramagui.h"
+#include "widgets/dlgprogramagui.h"
 
-#include "animationpanel.h"
 #include "datalogger.xpm"
 #include "ordenador.xpm"
+#include "widgets/animationpanel.h"
 
 #include <wx/sizer.h>
 #include <wx/statbmp.h>

@@ -1,7 +1,7 @@
 #ifndef TARVELA_DLGPROGRAMAGUI_H
 #define TARVELA_DLGPROGRAMAGUI_H
 
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <wx/dialog.h>
 #include <wx/gauge.h>

@@ -1,4 +1,4 @@
-#include "dropdowntool.h"
+#include "widgets/dropdowntool.h"
 
 #include "dropdown.xpm"
 

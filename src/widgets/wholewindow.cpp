@@ -1,4 +1,4 @@
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>

@@ -1,10 +1,10 @@
 // The sensor-network configuration of an Orvane station through the main window: reading the
 // network, sending the wiring, calibrating a channel, against the simulated station over
 // loopback TCP.
-#include "dlgcalibracion.h"
-#include "dlgconectarcanalesorvane.h"
-#include "dlgconfigcanales.h"
-#include "dlgrecuperarednodos.h"
+#include "channels/dlgcalibracion.h"
+#include "channels/dlgconectarcanalesorvane.h"
+#include "channels/dlgconfigcanales.h"
+#include "channels/dlgrecuperarednodos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "fakedatalogger.h"
 #include "ids.h"

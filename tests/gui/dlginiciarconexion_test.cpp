@@ -1,4 +1,4 @@
-#include "dlginiciarconexion.h"
+#include "connection/dlginiciarconexion.h"
 #include "fakemanagertest.h"
 #include "ids.h"
 

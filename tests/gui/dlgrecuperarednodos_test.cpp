@@ -1,18 +1,18 @@
 // The network-retrieval dialog against the simulated Orvane station over loopback TCP, and
 // against a fake driver where a step must be held or answered in a way the station never does.
-#include "dataloggerorvane.h"
-#include "dlgrecuperarednodos.h"
+#include "channels/dlgrecuperarednodos.h"
+#include "channels/panelconfigcanales.h"
+#include "channels/red_nodos.h"
+#include "drivers/dataloggerorvane.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "fakedatalogger.h"
 #include "fastclock.h"
 #include "guitest.h"
 #include "modelfile.h"
-#include "orvanestation.h"
-#include "panelconfigcanales.h"
-#include "red_nodos.h"
-#include "socketport.h"
-#include "stationserver.h"
 #include "netinfo_streams.h"
+#include "orvanestation.h"
+#include "ports/socketport.h"
+#include "stationserver.h"
 
 #include <boost/make_shared.hpp>
 #include <wx/frame.h>

@@ -3,9 +3,9 @@
 // hangs, and turns toolkit assertions into test failures.
 #include "guitest.h"
 
-#include "appconfig.h"
 #include "failonassert.h"
 #include "language.h"
+#include "settings/appconfig.h"
 #include "testdisplay.h"
 #include "toolkitwarnings.h"
 

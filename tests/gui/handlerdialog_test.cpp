@@ -1,6 +1,6 @@
-#include "callbacktimer.h"
 #include "dtlg_utils.h"
 #include "fakemanagertest.h"
+#include "widgets/callbacktimer.h"
 
 #include <dlfcn.h>
 #include <memory>

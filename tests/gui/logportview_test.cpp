@@ -1,6 +1,6 @@
 #include "guitest.h"
-#include "logportdata.h"
 #include "logportview.h"
+#include "ports/logportdata.h"
 
 #include <wx/frame.h>
 #include <wx/sizer.h>

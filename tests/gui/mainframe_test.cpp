@@ -1,10 +1,10 @@
-#include "appconfig.h"
 #include "boxcounter.h"
-#include "configgroup.h"
 #include "ids.h"
 #include "mainwindow.h"
 #include "myapp.h"
 #include "newestlines.h"
+#include "settings/appconfig.h"
+#include "settings/configgroup.h"
 #include "signalclose.h"
 #include "testdisplay.h"
 

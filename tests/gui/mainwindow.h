@@ -3,12 +3,12 @@
 
 // The main window under test, with fake drivers behind its manager.
 
-#include "dlginiciarconexion.h"
+#include "connection/dlginiciarconexion.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "fakedatalogger.h"
 #include "guitest.h"
-#include "logport.h"
 #include "mainframe.h"
+#include "ports/logport.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "appconfig.h"
 #include "dlgabout.h"
 #include "ids.h"
 #include "mainwindow.h"
+#include "settings/appconfig.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>

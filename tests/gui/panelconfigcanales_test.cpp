@@ -1,11 +1,11 @@
 // The channel-configuration panel on a known network: what its tree, list and labels show, and
 // what its buttons do to the connections.
+#include "channels/panelconfigcanales.h"
+#include "channels/red_nodos.h"
+#include "decoders/netinfo_types.h"
+#include "decoders/orvaneprogparser.h"
 #include "guitest.h"
 #include "ids.h"
-#include "netinfo_types.h"
-#include "orvaneprogparser.h"
-#include "panelconfigcanales.h"
-#include "red_nodos.h"
 
 #include <boost/make_shared.hpp>
 #include <wx/bmpbuttn.h>

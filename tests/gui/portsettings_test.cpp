@@ -1,14 +1,14 @@
-#include "configgroup.h"
-#include "cp1252.h"
-#include "dlgcomportsettings.h"
-#include "dlgcustommodemsettings.h"
-#include "dlgsocketportsettings.h"
+#include "connection/dlgcomportsettings.h"
+#include "connection/dlgcustommodemsettings.h"
+#include "connection/dlgsocketportsettings.h"
+#include "connection/linksettings.h"
+#include "connection/serialdevices.h"
 #include "guitest.h"
 #include "ids.h"
-#include "linksettings.h"
 #include "mainframe.h"
-#include "serialdevices.h"
+#include "settings/configgroup.h"
 #include "stationlink.h"
+#include "streams/cp1252.h"
 
 #include <functional>
 #include <wx/app.h>

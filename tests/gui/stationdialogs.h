@@ -4,12 +4,12 @@
 // The main window connected to a simulated station, for the tests of the dialogs that work on the
 // station's live state: the clock, the data cursor and the inputs.
 
-#include "datepicker.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "guitest.h"
 #include "mainframe.h"
 #include "orvanestation.h"
 #include "selviostation.h"
+#include "station/datepicker.h"
 #include "stationlink.h"
 
 #include <algorithm>

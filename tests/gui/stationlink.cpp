@@ -1,9 +1,9 @@
 #include "stationlink.h"
 
+#include "connection/linksettings.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "guitest.h"
 #include "ids.h"
-#include "linksettings.h"
 #include "mainframe.h"
 #include "menucommand.h"
 #include "modelfile.h"

@@ -1,7 +1,7 @@
 #include "guitest.h"
 #include "newestlines.h"
 #include "textctrloutstream.h"
-#include "wholewindow.h"
+#include "widgets/wholewindow.h"
 
 #include <algorithm>
 #include <string>

@@ -1,11 +1,11 @@
 // The transfer dialogs where a simulated station cannot take them: a driver that writes more
 // than the text view holds, or holds a transfer while the user closes the dialog.
-#include "bytecounter.h"
-#include "dlgrecuperardatos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "fakedatalogger.h"
 #include "ids.h"
 #include "stationlink.h"
+#include "transfers/bytecounter.h"
+#include "transfers/dlgrecuperardatos.h"
 #include "transfertest.h"
 
 #include <algorithm>

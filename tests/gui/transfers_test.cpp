@@ -1,17 +1,17 @@
 // The bulk transfers of the main window (records, memory dump, program) against simulated
 // stations of both families over loopback TCP.
-#include "dlgrecuperardatos.h"
+#include "decoders/orvanebinparser.h"
+#include "decoders/orvanememdumpparser.h"
+#include "decoders/selviobinparser.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "newestlines.h"
-#include "orvanebinparser.h"
-#include "orvanememdumpparser.h"
 #include "orvanestation.h"
-#include "selviobinparser.h"
 #include "selviostation.h"
 #include "stationlink.h"
 #include "streambuilders.h"
 #include "stringstreams.h"
+#include "transfers/dlgrecuperardatos.h"
 #include "transfertest.h"
 
 #include <wx/app.h>

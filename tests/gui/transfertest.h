@@ -4,14 +4,14 @@
 // What the tests of the transfer dialogs share: the main window with its message log in reach,
 // files read and written whole, and the dialog open now.
 
-#include "configgroup.h"
+#include "decoders/orvanebinparser.h"
+#include "decoders/selviobinparser.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "guitest.h"
 #include "mainframe.h"
-#include "orvanebinparser.h"
 #include "orvanestation.h"
-#include "selviobinparser.h"
 #include "selviostation.h"
+#include "settings/configgroup.h"
 #include "stationlink.h"
 #include "stringstreams.h"
 

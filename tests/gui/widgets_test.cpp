@@ -1,6 +1,6 @@
-#include "animationpanel.h"
-#include "dropdowntool.h"
 #include "guitest.h"
+#include "widgets/animationpanel.h"
+#include "widgets/dropdowntool.h"
 
 #include <wx/frame.h>
 #include <wx/menu.h>

@@ -1,6 +1,6 @@
 #include "abortedtransfer.h"
 
-#include "cominterface.h"
+#include "ports/cominterface.h"
 
 #include <chrono>
 #include <string>

@@ -5,9 +5,9 @@
 // order, the text filter's output, the raw output and the end flag. Header-only, so that the fuzz
 // targets and benchmarks can use it too.
 
-#include "orvanebinparser.h"
-#include "orvanememdumpparser.h"
-#include "selviobinparser.h"
+#include "decoders/orvanebinparser.h"
+#include "decoders/orvanememdumpparser.h"
+#include "decoders/selviobinparser.h"
 #include "stringstreams.h"
 
 #include <cstddef>

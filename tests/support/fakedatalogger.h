@@ -1,11 +1,11 @@
 #ifndef TESTS_SUPPORT_FAKEDATALOGGER_H
 #define TESTS_SUPPORT_FAKEDATALOGGER_H
 
-#include "calibrationdata.h"
-#include "dataloggerinterface.h"
-#include "netinfo_types.h"
-#include "orvaneinterface.h"
-#include "streams.h"
+#include "decoders/calibrationdata.h"
+#include "decoders/netinfo_types.h"
+#include "drivers/dataloggerinterface.h"
+#include "drivers/orvaneinterface.h"
+#include "streams/streams.h"
 
 #include <condition_variable>
 #include <map>

@@ -1,7 +1,7 @@
 #ifndef TESTS_FASTCLOCK_H
 #define TESTS_FASTCLOCK_H
 
-#include "timing.h"
+#include "streams/timing.h"
 
 #include <chrono>
 #include <functional>

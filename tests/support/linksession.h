@@ -4,7 +4,7 @@
 // The steps of a technician's session that both families share, each checked against a served
 // station that StockSessionStation set up.
 
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 #include "stationserver.h"
 #include "stringstreams.h"
 

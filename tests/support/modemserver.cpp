@@ -1,6 +1,6 @@
 #include "modemserver.h"
 
-#include "linestate.h"
+#include "ports/linestate.h"
 #include "ptypair.h"
 #include "simstation.h"
 

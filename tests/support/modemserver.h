@@ -1,7 +1,7 @@
 #ifndef TESTS_MODEMSERVER_H
 #define TESTS_MODEMSERVER_H
 
-#include "logcomport.h"
+#include "ports/logcomport.h"
 #include "simmodem.h"
 #include "simtime.h"
 

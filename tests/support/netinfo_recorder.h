@@ -4,9 +4,9 @@
 // Parsers that write down every callback as one line of text, for comparing runs and for
 // readable expectations. Header-only so the fuzz targets can use them too.
 
-#include "kitformat.h"
-#include "netinfoparser.h"
-#include "orvaneprogparser.h"
+#include "decoders/netinfoparser.h"
+#include "decoders/orvaneprogparser.h"
+#include "streams/kitformat.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #ifndef TESTS_ORVANERIG_H
 #define TESTS_ORVANERIG_H
 
-#include "dataloggerorvane.h"
+#include "drivers/dataloggerorvane.h"
 #include "orvanestation.h"
 #include "simport.h"
 #include "simstation.h"
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <functional>
 #include <map>

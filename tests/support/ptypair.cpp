@@ -1,6 +1,6 @@
 #include "ptypair.h"
 
-#include "timing.h"
+#include "streams/timing.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #ifndef TESTS_SCRIPTEDPORT_H
 #define TESTS_SCRIPTEDPORT_H
 
-#include "cominterface.h"
-#include "linestate.h"
+#include "ports/cominterface.h"
+#include "ports/linestate.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #ifndef TESTS_SELVIORIG_H
 #define TESTS_SELVIORIG_H
 
-#include "dataloggerselvio.h"
+#include "drivers/dataloggerselvio.h"
 #include "selviostation.h"
 #include "simport.h"
 #include "simstation.h"

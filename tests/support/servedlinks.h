@@ -1,9 +1,9 @@
 #ifndef TESTS_SERVEDLINKS_H
 #define TESTS_SERVEDLINKS_H
 
-#include "cominterface.h"
-#include "comport.h"
-#include "socketport.h"
+#include "ports/cominterface.h"
+#include "ports/comport.h"
+#include "ports/socketport.h"
 #include "stationserver.h"
 
 #include <chrono>

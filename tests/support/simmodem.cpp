@@ -1,6 +1,6 @@
 #include "simmodem.h"
 
-#include "linestate.h"
+#include "ports/linestate.h"
 #include "scriptedport.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // Builders for the byte streams the dataloggers send: Selvio and Orvane data records and Orvane
 // flash dumps. Header-only, so that the fuzz targets and benchmarks can use them too.
 
-#include "crc16.h"
+#include "streams/crc16.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #ifndef TESTS_STRINGSTREAMS_H
 #define TESTS_STRINGSTREAMS_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <algorithm>
 #include <cstdint>

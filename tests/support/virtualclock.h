@@ -1,7 +1,7 @@
 #ifndef TESTS_VIRTUALCLOCK_H
 #define TESTS_VIRTUALCLOCK_H
 
-#include "timing.h"
+#include "streams/timing.h"
 
 #include <atomic>
 

@@ -1,11 +1,11 @@
 // The simulated-station engine: line timing, model files and the plain station answers that
 // the driver tests rely on.
-#include "crc16.h"
 #include "lineoutput.h"
 #include "modelfile.h"
 #include "orvanestation.h"
 #include "selviostation.h"
 #include "simstation.h"
+#include "streams/crc16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "orvanemodel.h"
 
-#include "crc16.h"
+#include "decoders/recordbytes.h"
 #include "netinfo_streams.h"
-#include "recordbytes.h"
 #include "streambuilders.h"
+#include "streams/crc16.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #define SIM_ORVANEMODEL_H
 
 #include "calendar.h"
-#include "calibrationdata.h"
+#include "decoders/calibrationdata.h"
 #include "simtime.h"
 #include "stationcommon.h"
 

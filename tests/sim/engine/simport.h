@@ -1,9 +1,9 @@
 #ifndef SIM_SIMPORT_H
 #define SIM_SIMPORT_H
 
-#include "cominterface.h"
+#include "ports/cominterface.h"
 #include "simstation.h"
-#include "timing.h"
+#include "streams/timing.h"
 
 #include <atomic>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "stationcommon.h"
 
-#include "crc16.h"
 #include "modelfile.h"
 #include "streambuilders.h"
+#include "streams/crc16.h"
 
 #include <cstdio>
 #include <locale>

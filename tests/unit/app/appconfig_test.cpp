@@ -1,6 +1,6 @@
-#include "appconfig.h"
 #include "boxcounter.h"
-#include "inifile.h"
+#include "settings/appconfig.h"
+#include "settings/inifile.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "autoconexion.h"
+#include "channels/autoconexion.h"
 
-#include "netinfo_types.h"
-#include "orvaneprogparser.h"
-#include "red_nodos.h"
+#include "channels/red_nodos.h"
+#include "decoders/netinfo_types.h"
+#include "decoders/orvaneprogparser.h"
 #include "responsesink.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "boundedlines.h"
+#include "settings/boundedlines.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "cp1252.h"
-#include "linksettings.h"
+#include "connection/linksettings.h"
+#include "streams/cp1252.h"
 
 #include <gtest/gtest.h>
 #include <memory>

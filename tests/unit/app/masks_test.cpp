@@ -1,6 +1,6 @@
-#include "masks.h"
+#include "settings/masks.h"
 
-#include "cp1252.h"
+#include "streams/cp1252.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

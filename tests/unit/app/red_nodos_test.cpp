@@ -1,7 +1,7 @@
-#include "red_nodos.h"
+#include "channels/red_nodos.h"
 
-#include "netinfo_types.h"
-#include "orvaneprogparser.h"
+#include "decoders/netinfo_types.h"
+#include "decoders/orvaneprogparser.h"
 #include "responsesink.h"
 
 #include <boost/make_shared.hpp>

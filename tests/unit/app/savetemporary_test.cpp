@@ -1,5 +1,5 @@
-#include "savetemporary.h"
 #include "scratchfolder.h"
+#include "transfers/savetemporary.h"
 
 #include <algorithm>
 #include <csignal>

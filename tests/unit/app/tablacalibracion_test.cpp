@@ -1,6 +1,6 @@
 // Reading the calibration rows the user typed into the table sent to the station, and the text a
 // value from the station is shown with.
-#include "tablacalibracion.h"
+#include "channels/tablacalibracion.h"
 
 #include <gtest/gtest.h>
 

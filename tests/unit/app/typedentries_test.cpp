@@ -1,4 +1,4 @@
-#include "typedentries.h"
+#include "station/typedentries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "decoders/recordfields.h"
 #include "everycut.h"
-#include "recordfields.h"
 #include "streambuilders.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Stations that misbehave (silent, babbling, gone) never hold a driver: every operation of both
 // families ends on its own, an abort ends it within half a second, and disconnecting is quick.
 // Measured on the port's virtual time.
-#include "dataloggerlines.h"
+#include "decoders/netinfo_types.h"
+#include "drivers/dataloggerlines.h"
 #include "familyrig.h"
-#include "netinfo_types.h"
 #include "orvanestation.h"
 #include "selviostation.h"
 #include "stringstreams.h"

@@ -2,8 +2,8 @@
 // nothing of it stays behind in the port to fail the next command or the next connection. Both
 // families over the real ports, as the connection manager drives them (ClearAbort before each
 // request that was not aborted).
-#include "dataloggerorvane.h"
-#include "dataloggerselvio.h"
+#include "drivers/dataloggerorvane.h"
+#include "drivers/dataloggerselvio.h"
 #include "linksession.h"
 #include "orvanestation.h"
 #include "ptypair.h"

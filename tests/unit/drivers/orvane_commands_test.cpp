@@ -1,6 +1,6 @@
 // The Orvane driver against a simulated Orvane station on virtual time: connecting, the two
 // modes, and the normal-mode commands.
-#include "dataloggerlines.h"
+#include "drivers/dataloggerlines.h"
 #include "orvanerig.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The Orvane driver's configuration-mode operations (sensor network, calibration, memory dump,
 // debug) and the log, against a simulated Orvane station on virtual time.
-#include "calibrationpacket.h"
-#include "crc16.h"
-#include "netinfo_types.h"
+#include "decoders/calibrationpacket.h"
+#include "decoders/netinfo_types.h"
 #include "orvanerig.h"
+#include "streams/crc16.h"
 #include "stringstreams.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The Orvane driver against the simulated Orvane station over the real ports: a serial port on
 // a pseudo-terminal and a TCP port on loopback.
-#include "calibrationdata.h"
-#include "comport.h"
-#include "dataloggerorvane.h"
+#include "decoders/calibrationdata.h"
+#include "decoders/netinfo_types.h"
+#include "drivers/dataloggerorvane.h"
 #include "fastclock.h"
 #include "linksession.h"
-#include "netinfo_types.h"
 #include "orvanestation.h"
-#include "socketport.h"
+#include "ports/comport.h"
+#include "ports/socketport.h"
 #include "servedlinks.h"
 #include "stationserver.h"
 #include "stringstreams.h"

@@ -1,6 +1,6 @@
 // The Orvane driver's data retrieval, program transfers and terminal against a simulated
 // Orvane station on virtual time.
-#include "dataloggerlines.h"
+#include "drivers/dataloggerlines.h"
 #include "lateprompt.h"
 #include "orvanerig.h"
 #include "stringstreams.h"

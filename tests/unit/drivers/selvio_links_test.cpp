@@ -1,12 +1,12 @@
 // The Selvio driver against the simulated station over the real ports: a serial port on a
 // pseudo-terminal and a TCP port on loopback.
-#include "comport.h"
-#include "dataloggerselvio.h"
+#include "drivers/dataloggerselvio.h"
 #include "fastclock.h"
 #include "linksession.h"
+#include "ports/comport.h"
+#include "ports/socketport.h"
 #include "selviostation.h"
 #include "servedlinks.h"
-#include "socketport.h"
 #include "stationserver.h"
 #include "stringstreams.h"
 

@@ -1,5 +1,5 @@
 // The Selvio driver's data retrieval, program transfers and terminal against a simulated station.
-#include "dataloggerlines.h"
+#include "drivers/dataloggerlines.h"
 #include "lateprompt.h"
 #include "selviorig.h"
 #include "stringstreams.h"

@@ -2,15 +2,15 @@
 // links: a whole session of each family against stations whose answers come 0 to 2000 ms late,
 // late on the network (every byte alike) or from a busy station (one line after another, its
 // echo at once).
-#include "comport.h"
+#include "decoders/netinfo_types.h"
 #include "familyrig.h"
 #include "linksession.h"
-#include "netinfo_types.h"
 #include "orvanestation.h"
+#include "ports/comport.h"
+#include "ports/socketport.h"
 #include "selviostation.h"
 #include "servedlinks.h"
-#include "socketport.h"
-#include "stringhelpers.h"
+#include "streams/stringhelpers.h"
 #include "stringstreams.h"
 
 #include <gtest/gtest.h>

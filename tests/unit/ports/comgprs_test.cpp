@@ -1,5 +1,5 @@
-#include "comgprs.h"
 #include "fastclock.h"
+#include "ports/comgprs.h"
 #include "virtualclock.h"
 
 #include <atomic>

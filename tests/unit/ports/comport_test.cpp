@@ -1,6 +1,6 @@
 #include "abortedtransfer.h"
-#include "comport.h"
-#include "logcomport.h"
+#include "ports/comport.h"
+#include "ports/logcomport.h"
 #include "ptypair.h"
 
 #include <chrono>

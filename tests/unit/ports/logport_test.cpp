@@ -1,5 +1,5 @@
-#include "logcomport.h"
-#include "logport.h"
+#include "ports/logcomport.h"
+#include "ports/logport.h"
 
 #include <atomic>
 #include <deque>

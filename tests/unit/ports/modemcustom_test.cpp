@@ -1,5 +1,5 @@
-#include "comport.h"
-#include "modemcustom.h"
+#include "ports/comport.h"
+#include "ports/modemcustom.h"
 #include "ptypair.h"
 #include "ptyresponder.h"
 #include "scriptedport.h"

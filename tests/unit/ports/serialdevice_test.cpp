@@ -1,6 +1,6 @@
-#include "linestate.h"
+#include "ports/linestate.h"
+#include "ports/serialdevice.h"
 #include "ptypair.h"
-#include "serialdevice.h"
 
 #include <chrono>
 #include <csignal>

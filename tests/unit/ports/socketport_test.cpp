@@ -1,7 +1,7 @@
 #include "abortedtransfer.h"
 #include "fastclock.h"
 #include "loopbackserver.h"
-#include "socketport.h"
+#include "ports/socketport.h"
 
 #include <arpa/inet.h>
 #include <chrono>

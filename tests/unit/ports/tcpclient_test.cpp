@@ -1,5 +1,5 @@
 #include "loopbackserver.h"
-#include "tcpclient.h"
+#include "ports/tcpclient.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "compositestreams.h"
+#include "streams/compositestreams.h"
 
 #include <algorithm>
 #include <cstring>

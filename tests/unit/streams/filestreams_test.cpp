@@ -1,4 +1,4 @@
-#include "filestreams.h"
+#include "streams/filestreams.h"
 
 #include <cstdio>
 #include <filesystem>

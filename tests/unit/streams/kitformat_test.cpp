@@ -1,4 +1,4 @@
-#include "kitformat.h"
+#include "streams/kitformat.h"
 
 #include <cfenv>
 #include <cfloat>

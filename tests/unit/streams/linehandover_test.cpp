@@ -1,4 +1,4 @@
-#include "linehandover.h"
+#include "streams/linehandover.h"
 
 #include <algorithm>
 #include <atomic>

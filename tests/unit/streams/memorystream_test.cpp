@@ -1,4 +1,4 @@
-#include "memorystream.h"
+#include "streams/memorystream.h"
 
 #include <algorithm>
 #include <climits>

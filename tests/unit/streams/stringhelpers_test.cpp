@@ -1,4 +1,4 @@
-#include "stringhelpers.h"
+#include "streams/stringhelpers.h"
 
 #include <cfloat>
 #include <climits>

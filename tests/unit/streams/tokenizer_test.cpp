@@ -1,4 +1,4 @@
-#include "tokenizer.h"
+#include "streams/tokenizer.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
-#include "calibrationpacket.h"
+#include "decoders/calibrationpacket.h"
 
-#include "crc16.h"
-#include "recordbytes.h"
+#include "decoders/recordbytes.h"
+#include "streams/crc16.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #ifndef VEXLIB_CALIBRATIONPACKET_H
 #define VEXLIB_CALIBRATIONPACKET_H
 
-#include "calibrationdata.h"
+#include "decoders/calibrationdata.h"
 
 #include <string>
 

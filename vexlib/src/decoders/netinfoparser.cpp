@@ -1,6 +1,6 @@
-#include "netinfoparser.h"
+#include "decoders/netinfoparser.h"
 
-#include "recordbytes.h"
+#include "decoders/recordbytes.h"
 
 #include <algorithm>
 #include <cstring>

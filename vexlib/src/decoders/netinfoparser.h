@@ -1,8 +1,8 @@
 #ifndef VEXLIB_NETINFOPARSER_H
 #define VEXLIB_NETINFOPARSER_H
 
-#include "netinfo_types.h"
-#include "streams.h"
+#include "decoders/netinfo_types.h"
+#include "streams/streams.h"
 
 // Splits the network-information stream of an Orvane station (the answer to "RETNET") into node
 // and channel records. Fed in chunks of any size; Write takes the bytes up to and including the

@@ -1,6 +1,6 @@
-#include "orvanebinparser.h"
+#include "decoders/orvanebinparser.h"
 
-#include "recordfields.h"
+#include "decoders/recordfields.h"
 
 OrvaneBinParser::OrvaneBinParser()
     : m_finished(false), m_state(kPreamble), m_count(0), m_itemType(0), m_buffer{}

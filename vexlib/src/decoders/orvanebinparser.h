@@ -1,9 +1,9 @@
 #ifndef VEXLIB_ORVANEBINPARSER_H
 #define VEXLIB_ORVANEBINPARSER_H
 
-#include "crc16.h"
-#include "recordtextfilters.h"
-#include "streams.h"
+#include "decoders/recordtextfilters.h"
+#include "streams/crc16.h"
+#include "streams/streams.h"
 
 #include <string>
 

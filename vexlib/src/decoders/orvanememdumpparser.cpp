@@ -1,6 +1,6 @@
-#include "orvanememdumpparser.h"
+#include "decoders/orvanememdumpparser.h"
 
-#include "recordfields.h"
+#include "decoders/recordfields.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #ifndef VEXLIB_ORVANEMEMDUMPPARSER_H
 #define VEXLIB_ORVANEMEMDUMPPARSER_H
 
-#include "recordtextfilters.h"
-#include "streams.h"
+#include "decoders/recordtextfilters.h"
+#include "streams/streams.h"
 
 #include <cstdint>
 #include <string>

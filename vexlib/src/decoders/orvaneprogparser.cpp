@@ -1,6 +1,6 @@
-#include "orvaneprogparser.h"
+#include "decoders/orvaneprogparser.h"
 
-#include "recordbytes.h"
+#include "decoders/recordbytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #ifndef VEXLIB_ORVANEPROGPARSER_H
 #define VEXLIB_ORVANEPROGPARSER_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <string>
 #include <vector>

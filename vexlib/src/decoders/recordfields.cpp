@@ -1,6 +1,6 @@
-#include "recordfields.h"
+#include "decoders/recordfields.h"
 
-#include "kitformat.h"
+#include "streams/kitformat.h"
 
 #include <cstring>
 

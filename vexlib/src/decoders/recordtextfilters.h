@@ -1,7 +1,7 @@
 #ifndef VEXLIB_RECORDTEXTFILTERS_H
 #define VEXLIB_RECORDTEXTFILTERS_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <string>
 

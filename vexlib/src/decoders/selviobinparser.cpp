@@ -1,6 +1,6 @@
-#include "selviobinparser.h"
+#include "decoders/selviobinparser.h"
 
-#include "recordfields.h"
+#include "decoders/recordfields.h"
 
 SelvioBinParser::SelvioBinParser()
     : m_state(kPreamble), m_pending(0), m_itemCode(0), m_payload{}

@@ -1,8 +1,8 @@
 #ifndef VEXLIB_SELVIOBINPARSER_H
 #define VEXLIB_SELVIOBINPARSER_H
 
-#include "recordtextfilters.h"
-#include "streams.h"
+#include "decoders/recordtextfilters.h"
+#include "streams/streams.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "dataloggerlines.h"
+#include "drivers/dataloggerlines.h"
 
-#include "cominterface.h"
-#include "streams.h"
-#include "stringhelpers.h"
-#include "timing.h"
-#include "tokenizer.h"
+#include "ports/cominterface.h"
+#include "streams/streams.h"
+#include "streams/stringhelpers.h"
+#include "streams/timing.h"
+#include "streams/tokenizer.h"
 
 #include <algorithm>
 #include <cctype>

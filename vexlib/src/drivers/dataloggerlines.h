@@ -1,7 +1,7 @@
 #ifndef VEXLIB_DATALOGGERLINES_H
 #define VEXLIB_DATALOGGERLINES_H
 
-#include "crc16.h"
+#include "streams/crc16.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "dataloggerorvane.h"
+#include "drivers/dataloggerorvane.h"
 
-#include "cominterface.h"
-#include "dataloggerlines.h"
-#include "stringhelpers.h"
+#include "drivers/dataloggerlines.h"
+#include "ports/cominterface.h"
+#include "streams/stringhelpers.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #ifndef VEXLIB_DATALOGGERORVANE_H
 #define VEXLIB_DATALOGGERORVANE_H
 
-#include "dataloggerlines.h"
-#include "orvaneinterface.h"
-#include "timing.h"
+#include "drivers/dataloggerlines.h"
+#include "drivers/orvaneinterface.h"
+#include "streams/timing.h"
 
 #include <atomic>
 #include <string>

@@ -1,14 +1,14 @@
 // The Orvane configuration-mode operations (sensor network, calibration, memory dump, debug)
 // and the log.
-#include "dataloggerorvane.h"
+#include "drivers/dataloggerorvane.h"
 
-#include "blockoutstream.h"
-#include "calibrationpacket.h"
-#include "cominterface.h"
-#include "netinfoparser.h"
-#include "orvanememdumpparser.h"
-#include "streams.h"
-#include "stringhelpers.h"
+#include "decoders/calibrationpacket.h"
+#include "decoders/netinfoparser.h"
+#include "decoders/orvanememdumpparser.h"
+#include "ports/cominterface.h"
+#include "streams/blockoutstream.h"
+#include "streams/streams.h"
+#include "streams/stringhelpers.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // The Orvane bulk transfers: data, program images, the terminal.
-#include "dataloggerorvane.h"
+#include "drivers/dataloggerorvane.h"
 
-#include "blockoutstream.h"
-#include "cominterface.h"
-#include "crc16.h"
-#include "dataloggerlines.h"
-#include "orvanebinparser.h"
-#include "streams.h"
+#include "decoders/orvanebinparser.h"
+#include "drivers/dataloggerlines.h"
+#include "ports/cominterface.h"
+#include "streams/blockoutstream.h"
+#include "streams/crc16.h"
+#include "streams/streams.h"
 
 #include <algorithm>
 

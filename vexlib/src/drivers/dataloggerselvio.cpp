@@ -1,12 +1,12 @@
-#include "dataloggerselvio.h"
+#include "drivers/dataloggerselvio.h"
 
-#include "blockoutstream.h"
-#include "cominterface.h"
-#include "crc16.h"
-#include "dataloggerlines.h"
-#include "selviobinparser.h"
-#include "streams.h"
-#include "stringhelpers.h"
+#include "decoders/selviobinparser.h"
+#include "drivers/dataloggerlines.h"
+#include "ports/cominterface.h"
+#include "streams/blockoutstream.h"
+#include "streams/crc16.h"
+#include "streams/streams.h"
+#include "streams/stringhelpers.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 #ifndef VEXLIB_DATALOGGERSELVIO_H
 #define VEXLIB_DATALOGGERSELVIO_H
 
-#include "dataloggerinterface.h"
-#include "dataloggerlines.h"
-#include "timing.h"
+#include "drivers/dataloggerinterface.h"
+#include "drivers/dataloggerlines.h"
+#include "streams/timing.h"
 
 #include <atomic>
 #include <string>

@@ -1,7 +1,7 @@
 #ifndef VEXLIB_ORVANEINTERFACE_H
 #define VEXLIB_ORVANEINTERFACE_H
 
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 
 struct NodeInfo;
 struct ChannelInfo;

@@ -1,10 +1,10 @@
 #include "dtlgmanager/dtlgcommand.h"
 
-#include "cp1252.h"
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 #include "dtlgmanager/dtlgevents.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "dtlgmanager/wallclock.h"
+#include "streams/cp1252.h"
 
 #include <string>
 

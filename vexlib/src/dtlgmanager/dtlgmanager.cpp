@@ -1,6 +1,6 @@
 #include "dtlgmanager/dtlgmanager.h"
 
-#include "dataloggerinterface.h"
+#include "drivers/dataloggerinterface.h"
 
 #include <chrono>
 #include <wx/thread.h>

@@ -1,11 +1,11 @@
 #include "dtlgmanager/orvanecommand.h"
 
-#include "calibrationdata.h"
+#include "decoders/calibrationdata.h"
+#include "decoders/netinfo_types.h"
+#include "drivers/orvaneinterface.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "dtlgmanager/orvaneevents.h"
-#include "netinfo_types.h"
-#include "orvaneinterface.h"
-#include "progress.h"
+#include "streams/progress.h"
 
 #include <locale>
 #include <sstream>

@@ -2,7 +2,7 @@
 #define VEXLIB_DTLGMANAGER_ORVANECOMMAND_H
 
 #include "dtlgmanager/dtlgcommand.h"
-#include "streams.h"
+#include "streams/streams.h"
 
 class OrvaneInterface;
 

@@ -1,9 +1,9 @@
 #ifndef VEXLIB_DTLGMANAGER_ORVANEEVENTS_H
 #define VEXLIB_DTLGMANAGER_ORVANEEVENTS_H
 
-#include "calibrationdata.h"
+#include "decoders/calibrationdata.h"
+#include "decoders/netinfo_types.h"
 #include "dtlgmanager/dtlgevents.h"
-#include "netinfo_types.h"
 
 #include <wx/event.h>
 

@@ -1,6 +1,6 @@
-#include "comgprs.h"
+#include "ports/comgprs.h"
 
-#include "progress.h"
+#include "streams/progress.h"
 
 namespace {
 

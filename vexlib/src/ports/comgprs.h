@@ -1,8 +1,8 @@
 #ifndef VEXLIB_COMGPRS_H
 #define VEXLIB_COMGPRS_H
 
-#include "cominterface.h"
-#include "timing.h"
+#include "ports/cominterface.h"
+#include "streams/timing.h"
 
 #include <atomic>
 #include <boost/shared_ptr.hpp>

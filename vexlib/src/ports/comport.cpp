@@ -1,7 +1,7 @@
-#include "comport.h"
+#include "ports/comport.h"
 
-#include "cp1252.h"
-#include "progress.h"
+#include "streams/cp1252.h"
+#include "streams/progress.h"
 
 #include <algorithm>
 #include <cerrno>

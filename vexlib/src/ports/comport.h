@@ -1,9 +1,9 @@
 #ifndef VEXLIB_COMPORT_H
 #define VEXLIB_COMPORT_H
 
-#include "cominterface.h"
-#include "linestate.h"
-#include "serialdevice.h"
+#include "ports/cominterface.h"
+#include "ports/linestate.h"
+#include "ports/serialdevice.h"
 
 // A datalogger link over a serial device.
 class ComPort : public ComBase, public LineStateSource

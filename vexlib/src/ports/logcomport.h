@@ -1,8 +1,8 @@
 #ifndef VEXLIB_LOGCOMPORT_H
 #define VEXLIB_LOGCOMPORT_H
 
-#include "comport.h"
-#include "logportdata.h"
+#include "ports/comport.h"
+#include "ports/logportdata.h"
 
 #include <boost/shared_ptr.hpp>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "logport.h"
+#include "ports/logport.h"
 
 int LogPort::Open()
 {

@@ -1,8 +1,8 @@
 #ifndef VEXLIB_LOGPORT_H
 #define VEXLIB_LOGPORT_H
 
-#include "cominterface.h"
-#include "logportdata.h"
+#include "ports/cominterface.h"
+#include "ports/logportdata.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,4 +1,4 @@
-#include "logportdata.h"
+#include "ports/logportdata.h"
 
 #include <cstring>
 #include <wx/file.h>

@@ -1,7 +1,7 @@
-#include "modemcustom.h"
+#include "ports/modemcustom.h"
 
-#include "linestate.h"
-#include "progress.h"
+#include "ports/linestate.h"
+#include "streams/progress.h"
 
 namespace {
 

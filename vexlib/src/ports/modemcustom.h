@@ -1,8 +1,8 @@
 #ifndef VEXLIB_MODEMCUSTOM_H
 #define VEXLIB_MODEMCUSTOM_H
 
-#include "cominterface.h"
-#include "timing.h"
+#include "ports/cominterface.h"
+#include "streams/timing.h"
 
 #include <boost/shared_ptr.hpp>
 #include <string>

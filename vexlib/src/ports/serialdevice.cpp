@@ -1,6 +1,6 @@
-#include "serialdevice.h"
+#include "ports/serialdevice.h"
 
-#include "linestate.h"
+#include "ports/linestate.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #ifndef VEXLIB_SERIALDEVICE_H
 #define VEXLIB_SERIALDEVICE_H
 
-#include "timing.h"
+#include "streams/timing.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "socketport.h"
+#include "ports/socketport.h"
 
 #include <algorithm>
 #include <cerrno>

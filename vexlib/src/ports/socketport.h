@@ -1,10 +1,10 @@
 #ifndef VEXLIB_SOCKETPORT_H
 #define VEXLIB_SOCKETPORT_H
 
-#include "cominterface.h"
-#include "timing.h"
-#include "socketsettings.h"
-#include "tcpclient.h"
+#include "ports/cominterface.h"
+#include "ports/socketsettings.h"
+#include "ports/tcpclient.h"
+#include "streams/timing.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tcpclient.h"
+#include "ports/tcpclient.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "blockoutstream.h"
+#include "streams/blockoutstream.h"
 
 namespace {
 

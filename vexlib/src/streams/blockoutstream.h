@@ -1,7 +1,7 @@
 #ifndef VEXLIB_BLOCKOUTSTREAM_H
 #define VEXLIB_BLOCKOUTSTREAM_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <string>
 

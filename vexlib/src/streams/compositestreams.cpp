@@ -1,4 +1,4 @@
-#include "compositestreams.h"
+#include "streams/compositestreams.h"
 
 int CompositeOutStream::Write(const void* data, int size)
 {

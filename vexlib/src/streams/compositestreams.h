@@ -1,7 +1,7 @@
 #ifndef VEXLIB_COMPOSITESTREAMS_H
 #define VEXLIB_COMPOSITESTREAMS_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <vector>
 

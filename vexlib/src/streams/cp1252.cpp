@@ -1,4 +1,4 @@
-#include "cp1252.h"
+#include "streams/cp1252.h"
 
 #include <array>
 #include <string>

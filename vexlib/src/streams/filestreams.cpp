@@ -1,4 +1,4 @@
-#include "filestreams.h"
+#include "streams/filestreams.h"
 
 // wxFile asserts on a closed file or a null buffer; the checks below keep those out of its way.
 

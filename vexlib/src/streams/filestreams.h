@@ -1,7 +1,7 @@
 #ifndef VEXLIB_FILESTREAMS_H
 #define VEXLIB_FILESTREAMS_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <wx/file.h>
 #include <wx/string.h>

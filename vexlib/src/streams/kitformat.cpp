@@ -1,4 +1,4 @@
-#include "kitformat.h"
+#include "streams/kitformat.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #ifndef VEXLIB_MEMORYSTREAM_H
 #define VEXLIB_MEMORYSTREAM_H
 
-#include "streams.h"
+#include "streams/streams.h"
 
 #include <memory>
 #include <wx/thread.h>

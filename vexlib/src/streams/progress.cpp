@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "streams/progress.h"
 
 #include <cstdio>
 

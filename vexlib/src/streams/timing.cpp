@@ -1,4 +1,4 @@
-#include "timing.h"
+#include "streams/timing.h"
 
 #include <algorithm>
 #include <chrono>

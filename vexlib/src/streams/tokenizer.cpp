@@ -1,6 +1,6 @@
-#include "tokenizer.h"
+#include "streams/tokenizer.h"
 
-#include "stringhelpers.h"
+#include "streams/stringhelpers.h"
 
 Tokenizer::Tokenizer(const std::string& text, const std::string& separator, int flags)
     : m_flags(flags), m_rest(text), m_separator(separator)
