@@ -61,6 +61,8 @@ std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 std::set<wxDialog*> g_shownForReal;
 int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
+// Since when the modal watchdog has been watching: the test's start, or its last stop of a hang.
+long long g_modalSince = 0;
 
 long long Now()
 {
@@ -156,14 +158,14 @@ class ModalWatchdog : public wxTimer
 public:
     void Notify() override
     {
-        const long long start = g_testStart.load();
-        if (start == 0 || Now() - start < std::chrono::milliseconds(kModalLimit).count())
+        if (g_testStart.load() == 0 ||
+            Now() - g_modalSince < std::chrono::milliseconds(kModalLimit).count())
             return;
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
         if (loop && loop != g_testLoop) {
             ADD_FAILURE() << "a modal dialog hangs";
             loop->Exit(wxID_ABORT);
-            g_testStart = Now();
+            g_modalSince = Now();
         }
     }
 };
@@ -190,6 +192,8 @@ private:
         while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stop; })) {
             const long long start = g_testStart.load();
             if (start != 0 && Now() - start > std::chrono::milliseconds(kHardLimit).count()) {
+                // What the test said so far, which a pipe holds back until a flush.
+                std::fflush(stdout);
                 std::fprintf(stderr, "test hangs: stopped by the watchdog\n");
                 StopPrivateDisplay();
                 _exit(1);
@@ -208,6 +212,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
     void OnTestStart(const ::testing::TestInfo&) override
     {
         g_testStart = Now();
+        g_modalSince = g_testStart;
         g_lastMessage.clear();
         g_lastMessageOwner = nullptr;
     }
