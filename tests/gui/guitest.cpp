@@ -36,6 +36,8 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -81,17 +83,48 @@ Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title
     return a;
 }
 
+// Runs act once ready() holds. It looks from a timer: between two looks the loop runs and takes
+// in the display's events, where the toolkit shows a window (a call that queued itself again
+// would keep them out).
+class Look : public wxTimer
+{
+public:
+    Look(std::function<bool()> ready, std::function<void()> act)
+        : m_ready(std::move(ready)), m_act(std::move(act))
+    {
+        Start(2);
+    }
+    void Notify() override
+    {
+        if (!m_ready())
+            return;
+        Stop();
+        // act may run loops in which this look is deleted first.
+        const std::function<void()> act = m_act;
+        wxTheApp->CallAfter([this] { delete this; });
+        act();
+    }
+
+private:
+    std::function<bool()> m_ready;
+    std::function<void()> m_act;
+};
+
 // Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
-// never ends: act waits until the dialog's own loop runs.
+// never ends: act waits until the dialog's own loop runs, and until the toolkit has shown it. A
+// dialog that goes first takes act with it.
 void ActInsideModalLoop(wxDialog* dialog, wxEventLoopBase* outer,
                         const std::function<void(wxDialog&)>& act)
 {
-    dialog->CallAfter([dialog, outer, act] {
-        if (dialog->IsModal() && wxEventLoopBase::GetActive() != outer)
-            act(*dialog);
-        else
-            ActInsideModalLoop(dialog, outer, act);
-    });
+    const wxWeakRef<wxDialog> ref(dialog);
+    WhenReady(
+        [ref, outer] {
+            return !ref || (ref->IsModal() && ShownByToolkit(ref) && wxEventLoopBase::GetActive() != outer);
+        },
+        [ref, act] {
+            if (ref)
+                act(*ref);
+        });
 }
 
 class AnsweringHook : public wxModalDialogHook
@@ -320,9 +353,24 @@ FileDialogSeen LastFileDialog()
     return g_lastFileDialog;
 }
 
+void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act)
+{
+    new Look(ready, act);
+}
+
+bool ShownByToolkit(wxWindow* window)
+{
+    return gtk_widget_get_visible(static_cast<GtkWidget*>(window->GetHandle()));
+}
+
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+void OnceShown(wxDialog& dialog, const std::function<void(wxDialog&)>& act)
+{
+    ActInsideModalLoop(&dialog, wxEventLoopBase::GetActive(), act);
 }
 
 void AnswerNextQuestion(int answer)

@@ -46,9 +46,22 @@ struct FileDialogSeen
 };
 FileDialogSeen LastFileDialog();
 
-// The next of the program's own dialogs to run modally runs act inside its modal loop; act must
-// end the dialog (a click on one of its buttons).
+// Runs act once ready() holds, looking every few milliseconds while the event loop runs.
+void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act);
+
+// Whether the toolkit has shown window: its show event, where a dialog starts its work, has come.
+// Under a window manager the toolkit shows a new window only once the manager has told it the
+// size of the window's frame, some time after Show() or ShowModal(); a user acts on a window
+// once it is on the screen, and so do the tests.
+bool ShownByToolkit(wxWindow* window);
+
+// The next of the program's own dialogs to run modally runs act inside its modal loop, once the
+// toolkit has shown it; act must end the dialog (a click on one of its buttons).
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
+
+// Runs act inside the modal loop of dialog once the toolkit has shown it; called before its
+// ShowModal.
+void OnceShown(wxDialog& dialog, const std::function<void(wxDialog&)>& act);
 
 // The next question of the program ("Sí" or "No") is answered with a click on the button of id
 // answer (wxID_YES or wxID_NO).

@@ -100,7 +100,7 @@ TEST_F(NestedModal, DialogEndsOnceTheWindowOnTopOfItCloses)
         m_driver.HoldIn("Erase");
         EraseDialog dialog(m_parent, m_manager.get());
         bool onTopEnded = false;
-        dialog.CallAfter([&] {
+        OnceShown(dialog, [&](wxDialog&) {
             std::unique_ptr<wxDialog> onTop(c.open(&dialog));
             // Once the dialog has had its answer (and asked to end), the user closes the window.
             bool closed = false;
@@ -111,7 +111,10 @@ TEST_F(NestedModal, DialogEndsOnceTheWindowOnTopOfItCloses)
                 }
             });
             user.Start(20);
-            dialog.CallAfter([&] { m_driver.Resume(); });
+            dialog.CallAfter([&] {
+                ASSERT_TRUE(m_driver.WaitHeld());
+                m_driver.Resume();
+            });
             EXPECT_EQ(onTop->ShowModal(), wxID_OK);
             onTopEnded = true;
         });
