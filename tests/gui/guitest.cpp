@@ -37,6 +37,8 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
+// After the toolkit's headers: Xlib's macros would change them.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -371,6 +373,18 @@ void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 void OnceShown(wxDialog& dialog, const std::function<void(wxDialog&)>& act)
 {
     ActInsideModalLoop(&dialog, wxEventLoopBase::GetActive(), act);
+}
+
+bool MapLate(wxWindow* window)
+{
+    GdkWindow* shown = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    if (!shown || window->IsShown())
+        return false;
+    // From the toolkit's own connection: under a window manager the request goes to the manager,
+    // which maps the window as it maps any.
+    XMapWindow(GDK_WINDOW_XDISPLAY(shown), GDK_WINDOW_XID(shown));
+    XFlush(GDK_WINDOW_XDISPLAY(shown));
+    return WaitFor([window] { return window->IsShown(); });
 }
 
 void AnswerNextQuestion(int answer)

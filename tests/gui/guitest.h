@@ -63,6 +63,11 @@ void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
 // ShowModal.
 void OnceShown(wxDialog& dialog, const std::function<void(wxDialog&)>& act);
 
+// Maps the window of a dialog that has ended again, as a window manager does that maps a window
+// only after the program has shown and already hidden it (a loaded desktop). True once the
+// toolkit has taken it for shown again.
+bool MapLate(wxWindow* window);
+
 // The next question of the program ("Sí" or "No") is answered with a click on the button of id
 // answer (wxID_YES or wxID_NO).
 void AnswerNextQuestion(int answer);
