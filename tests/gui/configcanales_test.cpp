@@ -89,13 +89,7 @@ template <class Dialog> void WhenOpen(std::function<void(Dialog*)> step)
         Dialog* dialog = dynamic_cast<Dialog*>(InnermostModal());
         return dialog && ShownByToolkit(dialog) ? dialog : nullptr;
     };
-    WhenReady([open, looks = 0]() mutable { return open() || ++looks >= 5000; },
-              [open, step] {
-                  if (Dialog* dialog = open())
-                      step(dialog);
-                  else
-                      ADD_FAILURE() << "the dialog never opened";
-              });
+    WhenReady([open] { return open() != nullptr; }, [open, step] { step(open()); }, "the dialog never opened");
 }
 
 // A click on the button with that id inside window, from the button, as the user makes it.

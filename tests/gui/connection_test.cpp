@@ -84,13 +84,8 @@ void WhenShown(std::function<void(D&)> action)
         }
         return nullptr;
     };
-    WhenReady([shown, looks = 0]() mutable { return shown() || ++looks >= 5000; },
-              [shown, action] {
-                  if (D* dialog = shown())
-                      action(*dialog);
-                  else
-                      ADD_FAILURE() << "the dialog never showed";
-              });
+    WhenReady([shown] { return shown() != nullptr; }, [shown, action] { action(*shown()); },
+              "the dialog never showed");
 }
 
 std::string Captured(const boost::shared_ptr<LogPortData>& capture, int direction)

@@ -91,25 +91,33 @@ Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title
 class Look : public wxTimer
 {
 public:
-    Look(std::function<bool()> ready, std::function<void()> act)
-        : m_ready(std::move(ready)), m_act(std::move(act))
+    Look(std::function<bool()> ready, std::function<void()> act, const char* failure)
+        : m_ready(std::move(ready)), m_act(std::move(act)), m_failure(failure)
     {
-        Start(2);
+        Start(kLookMs);
     }
     void Notify() override
     {
-        if (!m_ready())
+        const bool ready = m_ready();
+        if (!ready && (!m_failure || ++m_looks < kLookLimitMs / kLookMs))
             return;
         Stop();
         // act may run loops in which this look is deleted first.
         const std::function<void()> act = m_act;
         wxTheApp->CallAfter([this] { delete this; });
-        act();
+        if (ready)
+            act();
+        else
+            ADD_FAILURE() << m_failure;
     }
 
 private:
+    static const int kLookMs = 2;
+    static const int kLookLimitMs = 10000;
     std::function<bool()> m_ready;
     std::function<void()> m_act;
+    const char* m_failure;
+    int m_looks = 0;
 };
 
 // Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
@@ -355,9 +363,9 @@ FileDialogSeen LastFileDialog()
     return g_lastFileDialog;
 }
 
-void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act)
+void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act, const char* failure)
 {
-    new Look(ready, act);
+    new Look(ready, act, failure);
 }
 
 bool ShownByToolkit(wxWindow* window)

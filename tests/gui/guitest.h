@@ -46,8 +46,10 @@ struct FileDialogSeen
 };
 FileDialogSeen LastFileDialog();
 
-// Runs act once ready() holds, looking every few milliseconds while the event loop runs.
-void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act);
+// Runs act once ready() holds, looking every few milliseconds while the event loop runs. Given a
+// failure, it gives up after ten seconds with that failure.
+void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act,
+               const char* failure = nullptr);
 
 // Whether the toolkit has shown window: its show event, where a dialog starts its work, has come.
 // Under a window manager the toolkit shows a new window only once the manager has told it the
