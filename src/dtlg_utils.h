@@ -29,6 +29,17 @@ protected:
     virtual void OnBeginProcessing() {}
     virtual void OnEndProcessing() {}
 
+    // Whether event is the dialog's first showing, where its work starts. The toolkit shows a
+    // dialog once more when the window manager maps it only after it has ended (a loaded
+    // desktop): that showing starts nothing.
+    bool FirstShow(const wxShowEvent& event)
+    {
+        if (!event.IsShown() || m_shown)
+            return false;
+        m_shown = true;
+        return true;
+    }
+
     // Right after a request of the dialog was accepted.
     void BeginProcessing()
     {
@@ -103,6 +114,7 @@ private:
     CallbackTimer m_endLater;
     wxDialog* m_ending = nullptr;
     int m_endingCode = 0;
+    bool m_shown = false;
 };
 
 #endif

@@ -34,7 +34,7 @@ void DlgCalibracion::Finish(int code)
 
 void DlgCalibracion::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     // A refused read leaves the fields empty: a table can still be typed and sent.
     if (m_manager->GetCalibration(m_nodo, m_canal))

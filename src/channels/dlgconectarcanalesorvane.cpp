@@ -45,7 +45,7 @@ void DlgConectarCanalesOrvane::Finish(int code)
 
 void DlgConectarCanalesOrvane::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     m_indice = 0;
     Sent(m_manager->DisconnectAll());

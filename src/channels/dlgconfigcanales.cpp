@@ -50,7 +50,7 @@ void DlgConfigCanales::Finish(int code)
 
 void DlgConfigCanales::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     Maximize();
     RefreshNetwork();

@@ -98,7 +98,7 @@ void DlgRecuperaRedNodos::Finish(int code)
 
 void DlgRecuperaRedNodos::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     if (m_modo == MODO_BUSCAR_SENSORES)
         StartSensorSearch();

@@ -29,7 +29,7 @@ void DlgIniciarConexion::Finish(int code)
 
 void DlgIniciarConexion::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     if (m_manager->Connect())
         BeginProcessing();

@@ -46,7 +46,7 @@ void DlgCursorDatosNuevos::OnEndProcessing()
 
 void DlgCursorDatosNuevos::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     m_paso = 0;
     if (m_manager->GetStoreCursor())

@@ -103,7 +103,7 @@ void DlgFechaYHora::SendDateTime(const wxDateTime& when, bool endsDialog)
 
 void DlgFechaYHora::OnShow(wxShowEvent& event)
 {
-    if (event.IsShown())
+    if (FirstShow(event))
         ReadDateTime();
 }
 

@@ -56,7 +56,7 @@ void DlgVerEntradas::Requested(bool accepted)
 
 void DlgVerEntradas::OnShow(wxShowEvent& event)
 {
-    if (event.IsShown())
+    if (FirstShow(event))
         Requested(m_manager->GetInputNames(this));
 }
 

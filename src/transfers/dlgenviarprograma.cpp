@@ -44,7 +44,7 @@ void DlgEnviarPrograma::Finish(int code)
 
 void DlgEnviarPrograma::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     if (m_manager->SendProgram(&m_stream, nullptr))
         BeginProcessing();

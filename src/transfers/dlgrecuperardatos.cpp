@@ -112,7 +112,7 @@ void DlgRecuperarDatos::Finish(int code)
 
 void DlgRecuperarDatos::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     bool accepted = false;
     // A temporary file that cannot be written would take the records nowhere.

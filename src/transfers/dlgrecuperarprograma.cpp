@@ -54,7 +54,7 @@ void DlgRecuperarPrograma::Finish(int code)
 
 void DlgRecuperarPrograma::OnShow(wxShowEvent& event)
 {
-    if (!event.IsShown())
+    if (!FirstShow(event))
         return;
     if (!m_tempFile->Failed() && m_manager->RetrieveProgram(&m_stream, nullptr))
         BeginProcessing();

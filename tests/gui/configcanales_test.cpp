@@ -21,7 +21,6 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 namespace {
@@ -82,33 +81,15 @@ wxDialog* InnermostModal()
 }
 
 // Runs step inside the modal loop of the next dialog of that class, once it is the innermost
-// one. It looks on a timer: between two looks the loop runs, so a dialog that is ending ends.
+// one and the toolkit has shown it. Between two looks the loop runs, so a dialog that is ending
+// ends.
 template <class Dialog> void WhenOpen(std::function<void(Dialog*)> step)
 {
-    class Look : public wxTimer
-    {
-    public:
-        explicit Look(std::function<void(Dialog*)> step) : m_step(std::move(step)) { Start(5); }
-        void Notify() override
-        {
-            Dialog* dialog = dynamic_cast<Dialog*>(InnermostModal());
-            if (!dialog && ++m_looks < 2000)
-                return;
-            Stop();
-            // The step may run loops that delete this look first.
-            const std::function<void(Dialog*)> step = m_step;
-            wxTheApp->CallAfter([this] { delete this; });
-            if (dialog)
-                step(dialog);
-            else
-                ADD_FAILURE() << "the dialog never opened";
-        }
-
-    private:
-        std::function<void(Dialog*)> m_step;
-        int m_looks = 0;
+    const auto open = [] {
+        Dialog* dialog = dynamic_cast<Dialog*>(InnermostModal());
+        return dialog && ShownByToolkit(dialog) ? dialog : nullptr;
     };
-    new Look(std::move(step));
+    WhenReady([open] { return open() != nullptr; }, [open, step] { step(open()); }, "the dialog never opened");
 }
 
 // A click on the button with that id inside window, from the button, as the user makes it.
@@ -684,7 +665,7 @@ TEST(CalibrationWithoutConnection, AWriteThatCannotBeMadeIsSaidAndTheWindowCanBe
     OrvaneManager manager(&sink, &driver);
     {
         DlgCalibracion dialog(parent, &manager, 1, 0);
-        dialog.CallAfter([&] {
+        OnceShown(dialog, [&](wxDialog&) {
             Type(&dialog, {"0", "1"}, {"5", "6"});
             for (int attempt = 0; attempt < 2; ++attempt) {
                 AnswerNextMessageDialog(wxID_OK);

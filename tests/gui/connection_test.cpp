@@ -74,23 +74,18 @@ int ClosedTcpPort()
 
 // Runs action on the dialog of type D once it is on the screen, from inside its modal loop.
 template <class D>
-void WhenShown(std::function<void(D&)> action, int tries = 500)
+void WhenShown(std::function<void(D&)> action)
 {
-    wxTheApp->CallAfter([action, tries] {
+    const auto shown = []() -> D* {
         for (wxWindow* window : wxTopLevelWindows) {
             D* dialog = dynamic_cast<D*>(window);
-            if (dialog && dialog->IsShown()) {
-                action(*dialog);
-                return;
-            }
+            if (dialog && ShownByToolkit(dialog))
+                return dialog;
         }
-        if (tries > 0) {
-            wxMilliSleep(2);
-            WhenShown<D>(action, tries - 1);
-        } else {
-            ADD_FAILURE() << "the dialog never showed";
-        }
-    });
+        return nullptr;
+    };
+    WhenReady([shown] { return shown() != nullptr; }, [shown, action] { action(*shown()); },
+              "the dialog never showed");
 }
 
 std::string Captured(const boost::shared_ptr<LogPortData>& capture, int direction)

@@ -9,14 +9,14 @@ namespace {
 class ConnectingDialog : public FakeManagerTest
 {
 protected:
-    // Runs the dialog; whileOpen runs inside its modal loop.
+    // Runs the dialog; whileOpen runs inside its modal loop once the toolkit has shown it.
     int Run(const std::function<void(DlgIniciarConexion&)>& whileOpen = nullptr)
     {
         DlgIniciarConexion dialog(m_parent, wxID_ANY, m_manager.get(), wxDefaultPosition,
                                   wxDefaultSize);
         EXPECT_EQ(m_manager->GetHandler(), &dialog);
         if (whileOpen)
-            dialog.CallAfter([&] { whileOpen(dialog); });
+            OnceShown(dialog, [&](wxDialog&) { whileOpen(dialog); });
         const int result = dialog.ShowModal();
         EXPECT_EQ(m_manager->GetHandler(), &m_sink) << "the sink is restored";
         return result;

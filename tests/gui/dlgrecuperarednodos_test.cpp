@@ -114,14 +114,14 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return !m_fake.Calls().empty(); }));
     }
 
-    // Runs the dialog; whileOpen runs inside its modal loop.
+    // Runs the dialog; whileOpen runs inside its modal loop once the toolkit has shown it.
     int Run(int mode, const std::function<void(DlgRecuperaRedNodos&)>& whileOpen = nullptr)
     {
         DlgRecuperaRedNodos dialog(m_parent, wxID_ANY, m_manager.get(), m_red, mode);
         EXPECT_EQ(m_manager->GetHandler(), &dialog);
         EXPECT_EQ("0", Status(&dialog));
         if (whileOpen)
-            dialog.CallAfter([&] { whileOpen(dialog); });
+            OnceShown(dialog, [&](wxDialog&) { whileOpen(dialog); });
         const int result = dialog.ShowModal();
         EXPECT_EQ(m_manager->GetHandler(), &m_sink) << "the sink is restored";
         EXPECT_FALSE(m_red->m_enConstruccion) << "the construction is ended";

@@ -10,7 +10,7 @@
 
 // A shown parent frame and a command manager over a fake driver, its answers going to m_sink
 // until a dialog takes them over.
-class FakeManagerTest : public GuiTest
+template <class Driver, class Manager> class FakeManagerTestOf : public GuiTest
 {
 protected:
     void SetUp() override
@@ -18,7 +18,7 @@ protected:
         GuiTest::SetUp();
         m_parent = new wxFrame(nullptr, wxID_ANY, "parent");
         m_parent->Show();
-        m_manager.reset(new DataloggerManager(&m_sink, &m_driver));
+        m_manager.reset(new Manager(&m_sink, &m_driver));
     }
     void TearDown() override
     {
@@ -27,9 +27,11 @@ protected:
     }
 
     wxEvtHandler m_sink;
-    FakeDatalogger m_driver;
-    std::unique_ptr<DataloggerManager> m_manager;
+    Driver m_driver;
+    std::unique_ptr<Manager> m_manager;
     wxFrame* m_parent;
 };
+
+using FakeManagerTest = FakeManagerTestOf<FakeDatalogger, DataloggerManager>;
 
 #endif

@@ -36,6 +36,10 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
+// After the toolkit's headers: Xlib's macros would change them.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -61,6 +65,8 @@ std::deque<std::function<void(wxDialog&)>> g_dialogActs;
 std::set<wxDialog*> g_shownForReal;
 int g_lastDialogResult = -1;
 std::atomic<long long> g_testStart{0};
+// Since when the modal watchdog has been watching: the test's start, or its last stop of a hang.
+long long g_modalSince = 0;
 
 long long Now()
 {
@@ -79,17 +85,56 @@ Answer Take(std::deque<Answer>& answers, const char* kind, const wxString& title
     return a;
 }
 
+// Runs act once ready() holds. It looks from a timer: between two looks the loop runs and takes
+// in the display's events, where the toolkit shows a window (a call that queued itself again
+// would keep them out).
+class Look : public wxTimer
+{
+public:
+    Look(std::function<bool()> ready, std::function<void()> act, const char* failure)
+        : m_ready(std::move(ready)), m_act(std::move(act)), m_failure(failure)
+    {
+        Start(kLookMs);
+    }
+    void Notify() override
+    {
+        const bool ready = m_ready();
+        if (!ready && (!m_failure || ++m_looks < kLookLimitMs / kLookMs))
+            return;
+        Stop();
+        // act may run loops in which this look is deleted first.
+        const std::function<void()> act = m_act;
+        wxTheApp->CallAfter([this] { delete this; });
+        if (ready)
+            act();
+        else
+            ADD_FAILURE() << m_failure;
+    }
+
+private:
+    static const int kLookMs = 2;
+    static const int kLookLimitMs = 10000;
+    std::function<bool()> m_ready;
+    std::function<void()> m_act;
+    const char* m_failure;
+    int m_looks = 0;
+};
+
 // Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
-// never ends: act waits until the dialog's own loop runs.
+// never ends: act waits until the dialog's own loop runs, and until the toolkit has shown it. A
+// dialog that goes first takes act with it.
 void ActInsideModalLoop(wxDialog* dialog, wxEventLoopBase* outer,
                         const std::function<void(wxDialog&)>& act)
 {
-    dialog->CallAfter([dialog, outer, act] {
-        if (dialog->IsModal() && wxEventLoopBase::GetActive() != outer)
-            act(*dialog);
-        else
-            ActInsideModalLoop(dialog, outer, act);
-    });
+    const wxWeakRef<wxDialog> ref(dialog);
+    WhenReady(
+        [ref, outer] {
+            return !ref || (ref->IsModal() && ShownByToolkit(ref) && wxEventLoopBase::GetActive() != outer);
+        },
+        [ref, act] {
+            if (ref)
+                act(*ref);
+        });
 }
 
 class AnsweringHook : public wxModalDialogHook
@@ -156,14 +201,14 @@ class ModalWatchdog : public wxTimer
 public:
     void Notify() override
     {
-        const long long start = g_testStart.load();
-        if (start == 0 || Now() - start < std::chrono::milliseconds(kModalLimit).count())
+        if (g_testStart.load() == 0 ||
+            Now() - g_modalSince < std::chrono::milliseconds(kModalLimit).count())
             return;
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
         if (loop && loop != g_testLoop) {
             ADD_FAILURE() << "a modal dialog hangs";
             loop->Exit(wxID_ABORT);
-            g_testStart = Now();
+            g_modalSince = Now();
         }
     }
 };
@@ -190,6 +235,8 @@ private:
         while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stop; })) {
             const long long start = g_testStart.load();
             if (start != 0 && Now() - start > std::chrono::milliseconds(kHardLimit).count()) {
+                // What the test said so far, which a pipe holds back until a flush.
+                std::fflush(stdout);
                 std::fprintf(stderr, "test hangs: stopped by the watchdog\n");
                 StopPrivateDisplay();
                 _exit(1);
@@ -208,6 +255,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
     void OnTestStart(const ::testing::TestInfo&) override
     {
         g_testStart = Now();
+        g_modalSince = g_testStart;
         g_lastMessage.clear();
         g_lastMessageOwner = nullptr;
     }
@@ -315,9 +363,36 @@ FileDialogSeen LastFileDialog()
     return g_lastFileDialog;
 }
 
+void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act, const char* failure)
+{
+    new Look(ready, act, failure);
+}
+
+bool ShownByToolkit(wxWindow* window)
+{
+    return gtk_widget_get_visible(static_cast<GtkWidget*>(window->GetHandle()));
+}
+
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act)
 {
     g_dialogActs.push_back(act);
+}
+
+void OnceShown(wxDialog& dialog, const std::function<void(wxDialog&)>& act)
+{
+    ActInsideModalLoop(&dialog, wxEventLoopBase::GetActive(), act);
+}
+
+bool MapLate(wxWindow* window)
+{
+    GdkWindow* shown = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    if (!shown || window->IsShown())
+        return false;
+    // From the toolkit's own connection: under a window manager the request goes to the manager,
+    // which maps the window as it maps any.
+    XMapWindow(GDK_WINDOW_XDISPLAY(shown), GDK_WINDOW_XID(shown));
+    XFlush(GDK_WINDOW_XDISPLAY(shown));
+    return WaitFor([window] { return window->IsShown(); });
 }
 
 void AnswerNextQuestion(int answer)

@@ -46,9 +46,29 @@ struct FileDialogSeen
 };
 FileDialogSeen LastFileDialog();
 
-// The next of the program's own dialogs to run modally runs act inside its modal loop; act must
-// end the dialog (a click on one of its buttons).
+// Runs act once ready() holds, looking every few milliseconds while the event loop runs. Given a
+// failure, it gives up after ten seconds with that failure.
+void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act,
+               const char* failure = nullptr);
+
+// Whether the toolkit has shown window: its show event, where a dialog starts its work, has come.
+// Under a window manager the toolkit shows a new window only once the manager has told it the
+// size of the window's frame, some time after Show() or ShowModal(); a user acts on a window
+// once it is on the screen, and so do the tests.
+bool ShownByToolkit(wxWindow* window);
+
+// The next of the program's own dialogs to run modally runs act inside its modal loop, once the
+// toolkit has shown it; act must end the dialog (a click on one of its buttons).
 void WhileNextDialogRuns(const std::function<void(wxDialog&)>& act);
+
+// Runs act inside the modal loop of dialog once the toolkit has shown it; called before its
+// ShowModal.
+void OnceShown(wxDialog& dialog, const std::function<void(wxDialog&)>& act);
+
+// Maps the window of a dialog that has ended again, as a window manager does that maps a window
+// only after the program has shown and already hidden it (a loaded desktop). True once the
+// toolkit has taken it for shown again.
+bool MapLate(wxWindow* window);
 
 // The next question of the program ("Sí" or "No") is answered with a click on the button of id
 // answer (wxID_YES or wxID_NO).

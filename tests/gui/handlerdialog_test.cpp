@@ -1,8 +1,16 @@
+#include "channels/dlgconectarcanalesorvane.h"
+#include "channels/dlgrecuperarednodos.h"
+#include "channels/red_nodos.h"
 #include "dtlg_utils.h"
 #include "fakemanagertest.h"
+#include "transfers/dlgenviarprograma.h"
+#include "transfers/dlgrecuperarprograma.h"
 #include "widgets/callbacktimer.h"
 
+#include <algorithm>
+#include <boost/make_shared.hpp>
 #include <dlfcn.h>
+#include <fstream>
 #include <memory>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -32,7 +40,7 @@ private:
     }
     void OnShow(wxShowEvent& event)
     {
-        if (!event.IsShown())
+        if (!FirstShow(event))
             return;
         if (m_manager->Erase(nullptr))
             BeginProcessing();
@@ -100,7 +108,7 @@ TEST_F(NestedModal, DialogEndsOnceTheWindowOnTopOfItCloses)
         m_driver.HoldIn("Erase");
         EraseDialog dialog(m_parent, m_manager.get());
         bool onTopEnded = false;
-        dialog.CallAfter([&] {
+        OnceShown(dialog, [&](wxDialog&) {
             std::unique_ptr<wxDialog> onTop(c.open(&dialog));
             // Once the dialog has had its answer (and asked to end), the user closes the window.
             bool closed = false;
@@ -111,12 +119,62 @@ TEST_F(NestedModal, DialogEndsOnceTheWindowOnTopOfItCloses)
                 }
             });
             user.Start(20);
-            dialog.CallAfter([&] { m_driver.Resume(); });
+            dialog.CallAfter([&] {
+                ASSERT_TRUE(m_driver.WaitHeld());
+                m_driver.Resume();
+            });
             EXPECT_EQ(onTop->ShowModal(), wxID_OK);
             onTopEnded = true;
         });
         EXPECT_EQ(dialog.ShowModal(), DataloggerHandlerDialog::RESULT_OK);
         EXPECT_TRUE(onTopEnded);
+        EXPECT_EQ(m_manager->GetHandler(), &m_sink);
+    }
+}
+
+// A window manager that maps a dialog only once the dialog has already ended (a loaded desktop)
+// makes the toolkit show it once more: that showing sends the dialog's request no second time.
+using LateShow = FakeManagerTestOf<FakeOrvane, OrvaneManager>;
+
+TEST_F(LateShow, ADialogShownAgainAfterItEndedSendsNothingMore)
+{
+    std::ofstream("programa.bin") << "0123456789";
+    struct Case
+    {
+        const char* request;
+        std::function<wxDialog*(wxWindow*, OrvaneManager*)> open;
+    } cases[] = {
+        {"DisconnectAll(",
+         [](wxWindow* p, OrvaneManager* m) {
+             return new DlgConectarCanalesOrvane(p, wxID_ANY, m, boost::make_shared<DatosRed>());
+         }},
+        {"FindSensors(",
+         [](wxWindow* p, OrvaneManager* m) {
+             return new DlgRecuperaRedNodos(p, wxID_ANY, m, boost::make_shared<DatosRed>(),
+                                            DlgRecuperaRedNodos::MODO_BUSCAR_SENSORES);
+         }},
+        {"SendProgram(",
+         [](wxWindow* p, OrvaneManager* m) {
+             return new DlgEnviarPrograma(p, wxID_ANY, m, "programa.bin", wxDefaultPosition, wxDefaultSize);
+         }},
+        {"RetrieveProgram(",
+         [](wxWindow* p, OrvaneManager* m) {
+             return new DlgRecuperarPrograma(p, wxID_ANY, m, "recuperado.bin", wxDefaultPosition, wxDefaultSize);
+         }},
+    };
+    ASSERT_TRUE(m_manager->Connect());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        const auto sent = [this, &c] {
+            const std::vector<std::string> calls = m_driver.Calls();
+            return std::count_if(calls.begin(), calls.end(),
+                                 [&c](const std::string& call) { return call.rfind(c.request, 0) == 0; });
+        };
+        std::unique_ptr<wxDialog> dialog(c.open(m_parent, m_manager.get()));
+        EXPECT_EQ(dialog->ShowModal(), DataloggerHandlerDialog::RESULT_OK);
+        ASSERT_TRUE(MapLate(dialog.get())) << "the toolkit never showed the dialog again";
+        EXPECT_FALSE(WaitFor([&] { return sent() > 1; }, 500)) << "the request went again";
+        EXPECT_EQ(sent(), 1);
         EXPECT_EQ(m_manager->GetHandler(), &m_sink);
     }
 }

@@ -294,7 +294,7 @@ TEST_F(MainWindow, ATerminationSignalWaitsForTheOpenDialog)
     {
         DlgIniciarConexion dialog(m_frame, wxID_ANY, m_frame->m_manager, wxDefaultPosition,
                                   wxDefaultSize);
-        dialog.CallAfter([&] {
+        OnceShown(dialog, [&](wxDialog&) {
             ASSERT_TRUE(driver.WaitHeld());
             ASSERT_EQ(raise(SIGTERM), 0);
             RunEvents(200);

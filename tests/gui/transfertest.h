@@ -42,15 +42,22 @@ inline void WriteFile(const wxString& path, const std::string& bytes)
     std::ofstream(path.fn_str(), std::ios::binary) << bytes;
 }
 
-// The modal dialog of that class that is open now; NULL when there is none.
+// The modal dialog of that class that is open now, once the toolkit has shown it; NULL when
+// there is none.
 template <class Dialog = wxDialog> Dialog* ModalDialog()
 {
-    for (wxWindow* w : wxTopLevelWindows) {
-        Dialog* dialog = dynamic_cast<Dialog*>(w);
-        if (dialog && dialog->IsModal())
-            return dialog;
-    }
-    return nullptr;
+    Dialog* found = nullptr;
+    WaitFor([&found] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            Dialog* dialog = dynamic_cast<Dialog*>(w);
+            if (dialog && dialog->IsModal() && ShownByToolkit(dialog)) {
+                found = dialog;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
 }
 
 // Sets the options' default file of an operation: its flag key and its file key.
