@@ -14,11 +14,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdlib.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
@@ -102,11 +104,8 @@ public:
         if (!ready && (!m_failure || ++m_looks < kLookLimitMs / kLookMs))
             return;
         Stop();
-        // act may run loops in which this look is deleted first.
-        const std::function<void()> act = m_act;
-        wxTheApp->CallAfter([this] { delete this; });
         if (ready)
-            act();
+            m_act();
         else
             ADD_FAILURE() << m_failure;
     }
@@ -119,6 +118,9 @@ private:
     const char* m_failure;
     int m_looks = 0;
 };
+
+// The test's looks, done or not: they go when the test ends, as nothing runs them after it.
+std::vector<std::unique_ptr<Look>> g_looks;
 
 // Showing a dialog may run pending events before its modal loop starts, and a dialog ended then
 // never ends: act waits until the dialog's own loop runs, and until the toolkit has shown it. A
@@ -266,6 +268,7 @@ class TestTimes : public ::testing::EmptyTestEventListener
             !g_dialogActs.empty())
             ADD_FAILURE() << "a dialog the test expected was never opened";
         g_dialogActs.clear();
+        g_looks.clear();
         g_lastDialogResult = -1;
         g_lastFileDialog = FileDialogSeen();
         g_fileAnswers.clear();
@@ -365,7 +368,7 @@ FileDialogSeen LastFileDialog()
 
 void WhenReady(const std::function<bool()>& ready, const std::function<void()>& act, const char* failure)
 {
-    new Look(ready, act, failure);
+    g_looks.emplace_back(new Look(ready, act, failure));
 }
 
 bool ShownByToolkit(wxWindow* window)
