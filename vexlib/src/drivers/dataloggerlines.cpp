@@ -226,6 +226,19 @@ char DriverLink::FindPrompt(const char* prompts, int bursts)
     return found;
 }
 
+bool DriverLink::DrainBeforeCommand(bool inStep)
+{
+    if (!inStep)
+        return DrainQuiet();
+    Drain(0);
+    return true;
+}
+
+char DriverLink::WakePrompt(const char* prompts)
+{
+    return SendCrs(1) ? AwaitOwedPrompt(prompts, ATTEMPT_MS) : 0;
+}
+
 bool DriverLink::Drain(int quietMs, int limitMs)
 {
     char buf[kDrainBlock];

@@ -108,6 +108,13 @@ public:
     bool Drain(int quietMs, int limitMs = DRAIN_LIMIT_MS);
     // Drains until the line has been quiet for QuietMs: nothing of an answer is on its way then.
     bool DrainQuiet() { return Drain(QuietMs(), QuietMs() + DRAIN_LIMIT_MS); }
+    // Clears the line before a command. In step, every answer has been read through to its
+    // prompt, so what is on the line came unasked and is already there: no pause is needed. Out
+    // of step, the late answer to a command that failed, or the rest of a transfer that was
+    // stopped, may still be on its way: false when the line does not fall quiet.
+    bool DrainBeforeCommand(bool inStep);
+    // One CR, and the prompt (one of `prompts`) that answers it; 0 when none came.
+    char WakePrompt(const char* prompts);
 
     enum StreamEnd { STREAM_DONE, STREAM_ABORTED, STREAM_SILENT, STREAM_BROKEN };
     // A bulk stream, read without waiting, at most `wanted()` bytes a time (0 ends it as done),

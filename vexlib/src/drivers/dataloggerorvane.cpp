@@ -83,23 +83,6 @@ bool DataloggerOrvane::ExecCommand(int word, const std::string& args, std::strin
     return SendLine(line) && ReadReply(reply, trim, kReplyAttempts);
 }
 
-// While in step every answer has been read through to its prompt, so what is on the line came
-// unasked and is already there: no pause is needed before a command. Out of step, the late
-// answer to a command that failed, or the rest of a transfer that was stopped, may still be on
-// its way: false when the line does not fall quiet.
-bool DataloggerOrvane::DrainInput()
-{
-    if (!m_synced)
-        return m_link.DrainQuiet();
-    m_link.Drain(0);
-    return true;
-}
-
-char DataloggerOrvane::WakePrompt()
-{
-    return m_link.SendCrs(1) ? m_link.AwaitOwedPrompt(kPrompts, ATTEMPT_MS) : 0;
-}
-
 bool DataloggerOrvane::SetUp(int word, const std::string& args)
 {
     const int64_t sentAt = m_link.Now();
@@ -125,9 +108,9 @@ char DataloggerOrvane::Synchronise()
 bool DataloggerOrvane::CheckPrompt(char expected)
 {
     // No prompt is looked for in what a line that does not fall quiet brings.
-    if (m_abort || !DrainInput())
+    if (m_abort || !m_link.DrainBeforeCommand(m_synced))
         return false;
-    char c = m_synced ? WakePrompt() : 0;
+    char c = m_synced ? m_link.WakePrompt(kPrompts) : 0;
     if (c == 0)
         c = Synchronise();
     if (c == 0) {

@@ -83,8 +83,6 @@ protected:
     bool SendLine(std::string text);
     bool ReadReply(std::string* reply, bool trim, int attempts);
     bool ExecCommand(int word, const std::string& args, std::string* reply, bool trim);
-    bool DrainInput();
-    char WakePrompt();
     char Synchronise();
     bool CheckPrompt(char expected);
 

@@ -73,7 +73,7 @@ bool DataloggerOrvane::BeginTransfer(char mode, const std::string& line)
 {
     if (!CheckPrompt(mode))
         return false;
-    DrainInput();
+    m_link.DrainBeforeCommand(m_synced);
     SendLine(line); // a line that did not go out shows as a transfer that never starts
     return true;
 }
@@ -225,7 +225,7 @@ bool DataloggerOrvane::ExecuteCommand(const std::string& text, OutStreamInterfac
     if (!CheckPrompt(prompt))
         return false;
     const int tolerance = prompt == kConfigPrompt && text == "FIND" ? kFindTolerance : kTerminalTolerance;
-    DrainInput();
+    m_link.DrainBeforeCommand(m_synced);
     std::string reply;
     if (!ExecCommand(W_VERBOSE, "ON", &reply, false) || !SendLine(line))
         return false;

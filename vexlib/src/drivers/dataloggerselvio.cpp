@@ -84,23 +84,6 @@ bool DataloggerSelvio::ReadReply(std::string* reply, bool trim, int retries)
     return true;
 }
 
-// While in step every answer has been read through to its prompt, so what is on the line came
-// unasked and is already there: no pause is needed before a command. Out of step, the late
-// answer to a command that failed, or the rest of a transfer that was stopped, may still be on
-// its way: false when the line does not fall quiet.
-bool DataloggerSelvio::DrainInput()
-{
-    if (!m_synced)
-        return m_link.DrainQuiet();
-    m_link.Drain(0);
-    return true;
-}
-
-char DataloggerSelvio::WakePrompt()
-{
-    return m_link.SendCrs(1) ? m_link.AwaitOwedPrompt(kPromptOnly, ATTEMPT_MS) : 0;
-}
-
 bool DataloggerSelvio::SetUp(const std::string& line)
 {
     const int64_t sentAt = m_link.Now();
@@ -137,10 +120,10 @@ bool DataloggerSelvio::SettleAtPrompt()
 bool DataloggerSelvio::CheckPrompt(char expected)
 {
     // No prompt is looked for in what a line that does not fall quiet brings.
-    if (m_abort || !DrainInput())
+    if (m_abort || !m_link.DrainBeforeCommand(m_synced))
         return false;
     char c = 0;
-    if (m_synced && (c = WakePrompt()) != 0)
+    if (m_synced && (c = m_link.WakePrompt(kPromptOnly)) != 0)
         return c == expected;
     if ((c = Synchronise()) != 0)
         return c == expected;
@@ -329,7 +312,7 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
     OutStreamInterface* sink = filter ? filter.get() : out;
     if (!CheckPrompt(kPrompt))
         return false;
-    DrainInput();
+    m_link.DrainBeforeCommand(m_synced);
     SendLine(all ? "RETRIEVE ALL" : "RETRIEVE");
     SelvioParserForEofDetection detector;
     const DriverLink::StreamEnd end = m_link.Stream(

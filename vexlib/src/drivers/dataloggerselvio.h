@@ -63,8 +63,6 @@ public:
     // The line layer every command goes through.
     bool SendLine(const std::string& line);
     bool ReadReply(std::string* reply, bool trim, int retries);
-    bool DrainInput();
-    char WakePrompt();
     char Synchronise();
     bool CheckPrompt(char expected);
     bool ExecCommand(int word, const std::string& args, std::string* reply, bool trim);
