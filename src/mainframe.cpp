@@ -144,6 +144,14 @@ bool MainFrame::CheckConnection()
     return m_manager && m_manager->IsConnected();
 }
 
+OrvaneManager* MainFrame::OrvaneOnly(const wxString& operation)
+{
+    OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
+    if (!orvane)
+        Log(operation + L" es solo para equipos NV500", true);
+    return orvane;
+}
+
 wxString MainFrame::GetEquipoName() const
 {
     return m_equipo == EQUIPO_SELVIO ? "Selvio" : "NV500";
@@ -302,12 +310,9 @@ void MainFrame::OnResetPrograma(wxCommandEvent&)
 
 void MainFrame::OnRecuperarInforme(wxCommandEvent&)
 {
-    // Only an Orvane station writes a debug report.
-    OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
-    if (!orvane) {
-        Log(L"El informe de depuración es solo para equipos NV500", true);
+    OrvaneManager* orvane = OrvaneOnly(L"El informe de depuración");
+    if (!orvane)
         return;
-    }
     wxFileDialog dialog(this, L"Guardar informe de depuración", wxString(), "debug.inf",
                         L"Informe de depuración (*.inf)|*.inf",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);

@@ -18,6 +18,7 @@ class DataloggerManager;
 class FileOutStream;
 class LogComPort;
 class LogPort;
+class OrvaneManager;
 class wxDataloggerResponseEvent;
 class wxLogPortView;
 
@@ -150,6 +151,9 @@ public:
     void CloseWhenFree();
 
 private:
+    // The connection's manager when it speaks to an Orvane station; else none, and the log says
+    // that operation (its name, as the sentence's subject) is for NV500 stations alone.
+    OrvaneManager* OrvaneOnly(const wxString& operation);
     void LoadSettings();
     void SaveSettings();
     void OpenTerminal();

@@ -28,11 +28,9 @@ void MainFrame::RunConfigCanales()
     // The shortcut works also while there is no connection.
     if (!CheckConnection())
         return;
-    OrvaneManager* orvane = dynamic_cast<OrvaneManager*>(m_manager);
-    if (!orvane) {
-        Log(L"La configuración de canales es solo para equipos NV500", true);
+    OrvaneManager* orvane = OrvaneOnly(L"La configuración de canales");
+    if (!orvane)
         return;
-    }
     DlgConfigCanales* dialog = new DlgConfigCanales(this, wxID_ANY, orvane);
     dialog->ShowModal();
     dialog->Destroy();

@@ -75,11 +75,8 @@ void MainFrame::OnVolcarMemoria(wxCommandEvent&)
 
 void MainFrame::RunRetrieval(bool newOnly, bool dump)
 {
-    // Only an Orvane station dumps its memory.
-    if (dump && m_manager && !dynamic_cast<OrvaneManager*>(m_manager)) {
-        Log(L"El volcado de memoria es solo para equipos NV500", true);
+    if (dump && m_manager && !OrvaneOnly(L"El volcado de memoria"))
         return;
-    }
     const RetrievalTexts& texts = dump ? kDump : kRecords;
     Log(texts.start, false);
     if (!m_manager) {
