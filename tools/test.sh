@@ -50,13 +50,16 @@ run_tests() {
   total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
   bad=$(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
   skipped=$(grep -c '(Skipped)$' "$log" || true)
+  # The names of the failed tests, so the summary line alone says what to look at.
+  local names
+  names=$(sed -n '/The following tests FAILED/,$s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$log" | paste -sd, -)
   rm -f "$log"
   if [ -z "$total" ]; then
     stages+=(" $name: did not run")
     failed=1
     return
   fi
-  stages+=(" $name $((total - bad - skipped)) passed, $bad failed, $skipped skipped")
+  stages+=(" $name $((total - bad - skipped)) passed, $bad failed${names:+ ($names)}, $skipped skipped")
   [ "$rc" -eq 0 ] || failed=1
 }
 
