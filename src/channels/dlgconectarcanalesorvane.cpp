@@ -77,6 +77,7 @@ void DlgConectarCanalesOrvane::ConnectNext()
     }
     m_gauge->SetValue(m_indice);
     m_bytes->SetLabel(wxString::Format("%d", m_indice));
+    GrowToContents(this);
     if (Sent(m_manager->ConnectChannel(nodo->m_direccion, canal->m_numero, m_indice)))
         ++m_indice;
 }

@@ -8,7 +8,7 @@
 
 // The byte count of a program transfer. Count runs on the worker thread; the total reaches the
 // controls on the GUI thread, every 100 ms and on Show: the label as "%d bytes", the gauge only
-// when it has a range, and never beyond it.
+// when it has a range, and never beyond it; the window grows when the longer count needs it.
 class ByteCounter : public wxTimer
 {
 public:

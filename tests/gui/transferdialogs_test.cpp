@@ -7,10 +7,13 @@
 #include "transfers/bytecounter.h"
 #include "transfers/dlgrecuperardatos.h"
 #include "transfertest.h"
+#include "widgets/dlgprogramagui.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
 namespace {
 
@@ -23,7 +26,8 @@ protected:
         TransferTest::SetUp();
         m_frame->m_manager = new DataloggerManager(m_frame, &m_driver);
         ASSERT_TRUE(m_frame->m_manager->Connect());
-        ASSERT_TRUE(WaitFor([this] { return m_frame->CheckConnection(); }));
+        // The manager says connected at once; the worker reaches the driver a moment later.
+        ASSERT_TRUE(WaitFor([this] { return !m_driver.Calls().empty(); }));
         m_frame->ChangeConnectionState(STATE_CONNECTED);
     }
     FakeDatalogger m_driver;
@@ -157,6 +161,34 @@ TEST_F(FakeTransfers, TheByteCounterNeverPushesTheGaugeBeyondItsRange)
         EXPECT_EQ(gauge->GetValue(), c.gauge);
         EXPECT_EQ(label->GetLabel(), c.label);
     }
+}
+
+// A progress window whose count outgrows the room it opened with grows to show it, and cannot
+// then be made smaller than it.
+TEST_F(FakeTransfers, AWindowGrowsWithItsByteCount)
+{
+    struct Progress : DlgProgramaGui
+    {
+        Progress(wxWindow* parent)
+            : DlgProgramaGui(parent, wxID_ANY, "progress", wxDefaultPosition, wxDefaultSize,
+                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+        {
+        }
+        using DlgProgramaGui::m_bytes;
+        using DlgProgramaGui::m_gauge;
+    };
+    Progress* window = new Progress(m_frame);
+    window->Show();
+    RunEvents(200);
+    ByteCounter counter(window->m_gauge, window->m_bytes);
+    counter.Count(1234567890);
+    counter.Show();
+    gtk_window_resize(GTK_WINDOW(window->GetHandle()), 1, 1);
+    RunEvents(300);
+    const wxSize need = window->GetSizer()->GetMinSize();
+    EXPECT_GE(window->GetClientSize().x, need.x);
+    EXPECT_GE(window->GetClientSize().y, need.y);
+    window->Destroy();
 }
 
 // "Registros recibidos" counts records: neither the header (the first line) nor the empty lines
