@@ -272,6 +272,8 @@ TEST_F(MainWindow, TerminationSignalsCloseTheWindowAsTheCloseBoxDoes)
         SCOPED_TRACE(signal);
         FakeDatalogger driver;
         Connect(&driver, false);
+        // The size stored is the one the window manager has settled on, not one on the way.
+        SettledClientOrigin(m_frame);
         std::unique_ptr<CloseOnSignals> signals = CloseMainWindowOnSignals();
         ASSERT_EQ(raise(signal), 0);
         ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
