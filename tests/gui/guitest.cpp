@@ -449,6 +449,12 @@ wxImage GrabWindow(wxWindow* window)
     return shot.ConvertToImage();
 }
 
+void Shrink(wxWindow* window)
+{
+    gtk_window_resize(GTK_WINDOW(window->GetHandle()), 1, 1);
+    RunEvents(300);
+}
+
 void SaveScreenshot(wxWindow* window, const wxString& name)
 {
     const wxImage shot = GrabWindow(window);

@@ -83,6 +83,9 @@ wxImage GrabWindow(wxWindow* window);
 // Saves what window shows as a PNG among the test artefacts of the build.
 void SaveScreenshot(wxWindow* window, const wxString& name);
 
+// What a user dragging the window's border to nothing gets: the window's own minimum.
+void Shrink(wxWindow* window);
+
 // The windows of a kind inside window, at any depth, in the order they were made.
 template <class C>
 std::vector<C*> Controls(wxWindow* window)

@@ -126,13 +126,6 @@ void ExpectCentredOnParent(wxTopLevelWindow* window)
     EXPECT_LE(std::abs(off.y), kCentreSlack) << window->GetTitle() << " lies off the centre";
 }
 
-// What a user dragging its border to nothing gets: the window's own minimum.
-void Shrink(wxTopLevelWindow* window)
-{
-    gtk_window_resize(GTK_WINDOW(window->GetHandle()), 1, 1);
-    RunEvents(300);
-}
-
 // The window as it opened, then shrunk as far as it goes.
 void ExpectOpensWhole(wxTopLevelWindow* window, const wxSize& given)
 {

@@ -10,7 +10,6 @@
 #include "widgets/dlgprogramagui.h"
 
 #include <algorithm>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -183,8 +182,7 @@ TEST_F(FakeTransfers, AWindowGrowsWithItsByteCount)
     ByteCounter counter(window->m_gauge, window->m_bytes);
     counter.Count(1234567890);
     counter.Show();
-    gtk_window_resize(GTK_WINDOW(window->GetHandle()), 1, 1);
-    RunEvents(300);
+    Shrink(window);
     const wxSize need = window->GetSizer()->GetMinSize();
     EXPECT_GE(window->GetClientSize().x, need.x);
     EXPECT_GE(window->GetClientSize().y, need.y);

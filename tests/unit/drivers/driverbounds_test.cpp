@@ -183,8 +183,6 @@ TEST(DriverAbort, ConnectEndsWithinHalfASecondAndNeverOpensThePortForAnEarlierAb
     });
 }
 
-// Without an abort, every wait for an answer, a prompt, a length, a handshake or a copied text
-// ends on its own on a station that sends bytes for ever, and keeps nothing of them.
 // A program retrieval stopped while the station goes on sending its image, whose bytes hold
 // prompt characters and digits: no prompt is looked for in them, so while they come every
 // command fails rather than take them for its answer, and once the line is quiet commands get
@@ -220,6 +218,8 @@ TEST(DriverAbort, NoCommandTakesTheRestOfAStoppedProgramForItsAnswer)
     });
 }
 
+// Without an abort, every wait for an answer, a prompt, a length, a handshake or a copied text
+// ends on its own on a station that sends bytes for ever, and keeps nothing of them.
 TEST(DriverBabble, EveryReadEndsOnItsOwn)
 {
     ForEveryOperation(kBabbling, [](FamilyRig& rig, const Operation& op) {
