@@ -130,11 +130,13 @@ TEST(TcpClient, WriteAfterThePeerHasGoneLeavesTheProcessAlive)
     EXPECT_EQ(server.Finish(), "");
     EXPECT_EQ(ReceiveToEnd(client), "");
 
+    // The peer's reset comes some time after the first write; the socket, at its end, is readable
+    // at once, so the wait between writes is a pause of its own.
     bool ok = true;
-    for (int i = 0; i < 50 && ok; ++i) {
+    for (int i = 0; i < 250 && ok; ++i) {
         std::string out = "x";
         ok = client.send(out);
-        client.receive_ready(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(ok);
     // Which the kernel reports first depends on when the peer's reset arrives.
