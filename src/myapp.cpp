@@ -8,7 +8,6 @@
 #include "signalclose.h"
 
 #include <cstdio>
-#include <wx/msgdlg.h>
 
 MainFrame* CreateMainWindow(const wxString& notes)
 {
@@ -32,13 +31,8 @@ bool MyApp::OnInit()
     const wxString settings = ConfigPathBesideExecutable();
     // Before any file is read or written: they belong to the copy that holds the settings.
     m_claim.reset(new SettingsClaim(settings));
-    if (m_claim->HeldElsewhere()) {
-        wxMessageBox(wxString::Format(L"El programa ya está abierto con la configuración %s.\n"
-                                      L"Use esa ventana: esta copia se cierra.",
-                                      settings),
-                     APP_NAME, wxOK | wxICON_WARNING);
+    if (!MayUseSettings(*m_claim))
         return false;
-    }
     const wxString notes = InstallConfig(settings);
     CreateMainWindow(notes)->Show(true);
     m_signals = CloseMainWindowOnSignals();

@@ -1,5 +1,6 @@
 // The real program started as processes on the test's display: one copy per settings file.
 #include "guitest.h"
+#include "settingsclaim.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <wx/filename.h>
 
 namespace {
 
@@ -97,10 +100,13 @@ void Collect(Display* display, Window window, std::vector<Window>* all)
 class Copy
 {
 public:
-    Copy(const fs::path& program, const fs::path& folder, const fs::path& home)
+    // Without a home, the copy starts with no HOME at all.
+    Copy(const fs::path& program, const fs::path& folder, const std::optional<fs::path>& home)
     {
         // Everything the child needs is made before the fork: it runs no allocation.
-        std::vector<std::string> variables{"HOME=" + home.string()};
+        std::vector<std::string> variables;
+        if (home)
+            variables.push_back("HOME=" + home->string());
         for (char** v = environ; *v; ++v) {
             if (std::strncmp(*v, "HOME=", 5) != 0)
                 variables.push_back(*v);
@@ -166,8 +172,9 @@ protected:
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);
         m_root = fs::path(m_folder.ToStdString());
-        // Lock files go into the home folder: a private one, never the user's.
-        fs::create_directories(m_root / "home");
+        // Whatever the program may put into its home folder goes into a private one.
+        m_home = m_root / "home";
+        fs::create_directories(*m_home);
     }
     void TearDown() override
     {
@@ -189,7 +196,7 @@ protected:
     Copy& Start(const fs::path& program, const std::string& folder)
     {
         fs::create_directories(m_root / folder);
-        m_copies.emplace_back(new Copy(program, m_root / folder, m_root / "home"));
+        m_copies.emplace_back(new Copy(program, m_root / folder, m_home));
         return *m_copies.back();
     }
 
@@ -246,12 +253,52 @@ protected:
 
     Display* m_display = nullptr;
     fs::path m_root;
+    std::optional<fs::path> m_home;
     std::vector<std::unique_ptr<Copy>> m_copies;
+};
+
+// The home folders the copies may be started with: none holds the program back, and none lets
+// two copies share a settings file.
+enum class Home
+{
+    OwnFolder,
+    MissingFolder,
+    ReadOnlyFolder, // refuses writes where the tests do not run as root
+    AFile,
+    Unset,
+};
+
+class SecondCopyWithHome : public SecondCopy, public ::testing::WithParamInterface<Home>
+{
+protected:
+    void SetUp() override
+    {
+        SecondCopy::SetUp();
+        switch (GetParam()) {
+        case Home::OwnFolder:
+            break;
+        case Home::MissingFolder:
+            m_home = m_root / "no-existe";
+            break;
+        case Home::ReadOnlyFolder:
+            m_home = m_root / "solo-lectura";
+            fs::create_directory(*m_home);
+            fs::permissions(*m_home, fs::perms::owner_read | fs::perms::owner_exec);
+            break;
+        case Home::AFile:
+            m_home = m_root / "fichero";
+            std::ofstream(*m_home) << "no es una carpeta\n";
+            break;
+        case Home::Unset:
+            m_home.reset();
+            break;
+        }
+    }
 };
 
 // A second start with the same settings file, by the same path or another spelling of its
 // folder, says so and ends once the box is dismissed, leaving the first copy's files as they were.
-TEST_F(SecondCopy, OfTheSameSettingsFileSaysSoAndLeavesItsFilesAlone)
+TEST_P(SecondCopyWithHome, OfTheSameSettingsFileSaysSoAndLeavesItsFilesAlone)
 {
     const fs::path program = Install("programa");
     const fs::path ini = m_root / "programa" / "tarvela.ini";
@@ -290,6 +337,22 @@ TEST_F(SecondCopy, OfTheSameSettingsFileSaysSoAndLeavesItsFilesAlone)
     EXPECT_NE(saved.find("basura sin igual\n"), std::string::npos) << saved;
 }
 
+void PrintTo(Home home, std::ostream* out)
+{
+    const char* names[] = {"OwnFolder", "MissingFolder", "ReadOnlyFolder", "AFile", "Unset"};
+    *out << names[static_cast<int>(home)];
+}
+
+std::string HomeName(const ::testing::TestParamInfo<Home>& home)
+{
+    return ::testing::PrintToString(home.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyHome, SecondCopyWithHome,
+                         ::testing::Values(Home::OwnFolder, Home::MissingFolder,
+                                           Home::ReadOnlyFolder, Home::AFile, Home::Unset),
+                         HomeName);
+
 // The check is per settings file: copies of the program in two folders run side by side.
 TEST_F(SecondCopy, CopiesInDifferentFoldersRunSideBySide)
 {
@@ -315,6 +378,37 @@ TEST_F(SecondCopy, ACopyThatDiedLeavesNoClaim)
     EXPECT_NE(WaitShown(next, kMainTitle), 0u);
     EXPECT_EQ(Shown(next, kBoxTitle), 0u);
     EXPECT_TRUE(Quit(next));
+}
+
+// What a copy shows, in its own process before it touches any file, when the settings file is
+// not its own, and what follows from the answer: a copy that could not claim it goes on only
+// when the technician says so.
+using ClaimBox = GuiTest;
+
+TEST_F(ClaimBox, ASettingsFileThatIsNotClaimedIsSaidAndAskedAbout)
+{
+    const wxString settings = wxFileName(m_folder, "tarvela.ini").GetFullPath();
+    const wxString unlockable = wxFileName(m_folder + "/no-existe", "tarvela.ini").GetFullPath();
+    SettingsClaim mine(settings);
+    ASSERT_TRUE(mine.Held());
+    EXPECT_TRUE(MayUseSettings(mine)) << "and no box: none is answered";
+    struct Case
+    {
+        wxString settings;
+        int answer;
+        bool mayUse;
+    } cases[] = {
+        {settings, wxID_OK, false},
+        {unlockable, wxID_NO, false},
+        {unlockable, wxID_YES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        const SettingsClaim claim(c.settings);
+        AnswerNextMessageDialog(c.answer);
+        EXPECT_EQ(MayUseSettings(claim), c.mayUse);
+        EXPECT_EQ(LastMessage(), claim.Message());
+    }
 }
 
 } // namespace
