@@ -1,8 +1,9 @@
 // What a live link costs the technician: connecting, one command's round trip and disconnecting,
 // for both families, against the simulated station over loopback TCP (it answers at once).
 // Goals: connect under 0.5 s; a command no slower than the prompt check and its own answer need.
-// Connecting over a slow link, answers 0, 300 and 1000 ms late, as a network delays them (every
-// byte alike) and as a busy station gives them (one line after another): under 10 s at 1000 ms.
+// Connecting over a slow link, answers 0, 300, 1000 and 2000 ms late, as a network delays them
+// (every byte alike) and as a busy station gives them (one line after another): under 10 s at
+// 2000 ms.
 // Its time is reported whether the connect succeeded or not; "connected" is the share that did.
 #include "drivers/dataloggerorvane.h"
 #include "drivers/dataloggerselvio.h"
@@ -124,7 +125,7 @@ void SlowLinks(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"late_ms", "busy"});
     for (int busy : {0, 1})
-        for (int late : {0, 300, 1000})
+        for (int late : {0, 300, 1000, 2000})
             b->Args({late, busy});
 }
 

@@ -272,7 +272,8 @@ TEST_F(Connection, ALinkThatDoesNotOpenSaysWhy)
     }
 }
 
-// An Orvane station gets seven tries of three CRs, each waiting 1500 ms on a direct link.
+// An Orvane station is looked for as long as seven bursts of three CRs wait, 1500 ms each: one
+// CR, overdue after an attempt, then bursts.
 TEST_F(Connection, SilentDeviceEndsInErrorWithinItsBoundedTime)
 {
     StationLink link(EQUIPO_ORVANE, StationLink::PTY);
@@ -284,7 +285,7 @@ TEST_F(Connection, SilentDeviceEndsInErrorWithinItsBoundedTime)
     EXPECT_GE(took, std::chrono::milliseconds(7 * 1500 - 500));
     EXPECT_LT(took, std::chrono::seconds(15));
     // What the program sent to wake the station is in the traffic view.
-    EXPECT_EQ(Captured(m_frame->m_logPort->GetData(), LOGPACKET_OUT), std::string(21, '\r'));
+    EXPECT_EQ(Captured(m_frame->m_logPort->GetData(), LOGPACKET_OUT), std::string(1 + 5 * 3, '\r'));
 }
 
 TEST_F(Connection, GsmDialsThroughTheModemAndCapturesTheLineUnderIt)

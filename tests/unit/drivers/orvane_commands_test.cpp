@@ -37,14 +37,18 @@ TEST(OrvaneConnect, FailsAndClosesThePortWhenTheStationDoesNotPlay)
         const char* name;
         std::function<void(OrvaneRig&)> setup;
         std::string bytesSent; // empty: not checked
+        SimTime limit;
     } cases[] = {
-        {"no answer to VERBOSE OFF", [](OrvaneRig& r) { r.Faults().replies["VERBOSE"] = std::nullopt; }, ""},
-        {"silent: seven bursts", [](OrvaneRig& r) { r.Faults().silent = true; }, std::string(21, '\r')},
+        {"no answer to VERBOSE OFF", [](OrvaneRig& r) { r.Faults().replies["VERBOSE"] = std::nullopt; }, "",
+         SimMs(3 * ATTEMPT_MS + 500)},
+        // As long as seven bursts wait: one CR, overdue after an attempt, then bursts 1.5 s apart.
+        {"silent", [](OrvaneRig& r) { r.Faults().silent = true; }, std::string(1 + 5 * 3, '\r'), SimMs(10600)},
     };
     for (const Case& c : cases) {
         OrvaneRig rig;
         c.setup(rig);
         EXPECT_EQ(1, rig.driver->Connect()) << c.name;
+        EXPECT_LE(rig.port.Now(), c.limit) << c.name;
         EXPECT_EQ(1, rig.port.Closes()) << c.name;
         EXPECT_FALSE(rig.port.IsOpen()) << c.name;
         if (!c.bytesSent.empty()) {

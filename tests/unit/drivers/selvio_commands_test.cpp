@@ -1,4 +1,5 @@
 // The Selvio driver's connection and simple commands against a simulated station.
+#include "drivers/dataloggerlines.h"
 #include "selviorig.h"
 #include "stringstreams.h"
 
@@ -12,7 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Stray bytes before a prompt are no answer of their own: the prompt after them is found, and
-// only one burst goes out.
+// only one CR goes out.
 TEST(SelvioConnect, StrayBytesBeforeThePromptArePassedOver)
 {
     for (int noise : {0, 1, 3, 20}) {
@@ -21,7 +22,7 @@ TEST(SelvioConnect, StrayBytesBeforeThePromptArePassedOver)
         EXPECT_EQ(0, rig.driver->Connect()) << noise << " stray bytes";
         EXPECT_TRUE(rig.port.IsOpen());
         EXPECT_EQ(Lines({"ECHO OFF", "VERBOSE OFF"}), rig.Commands());
-        EXPECT_EQ("\r\r\rECHO OFF\r", rig.station.GetTranscript().bytes.substr(0, 12));
+        EXPECT_EQ("\rECHO OFF\r", rig.station.GetTranscript().bytes.substr(0, 10));
         EXPECT_FALSE(rig.Model().echo);
         EXPECT_FALSE(rig.Model().verbose);
         int count = 0;
@@ -29,12 +30,16 @@ TEST(SelvioConnect, StrayBytesBeforeThePromptArePassedOver)
     }
 }
 
-TEST(SelvioConnect, ASilentStationGetsFourPromptChecksOfThreeBurstsThenThePortCloses)
+// The prompt is looked for as long as four prompt checks of three bursts wait for it: one CR,
+// overdue after an attempt, then bursts of three 1.5 s apart.
+TEST(SelvioConnect, ASilentStationIsGivenFourPromptChecksThenThePortCloses)
 {
     SelvioRig rig;
     rig.Faults().silent = true;
     EXPECT_EQ(1, rig.driver->Connect());
-    EXPECT_EQ(std::string(4 * 3 * 3, '\r'), rig.station.GetTranscript().bytes);
+    EXPECT_EQ(std::string(1 + 10 * 3, '\r'), rig.station.GetTranscript().bytes);
+    EXPECT_GE(rig.port.Now(), SimMs(4 * 3 * BURST_WAIT_MS));
+    EXPECT_LE(rig.port.Now(), SimMs(18500));
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(1, rig.port.Closes());
 }

@@ -1,5 +1,5 @@
 // Every answer belongs to its own command however late the station answers, as on GPRS and GSM
-// links: a whole session of each family against stations whose answers come 0 to 2000 ms late,
+// links: a whole session of each family against stations whose answers come 0 to 8000 ms late,
 // late on the network (every byte alike) or from a busy station (one line after another, its
 // echo at once).
 #include "decoders/netinfo_types.h"
@@ -31,7 +31,6 @@ long RecordLines(const std::string& text)
 void CommonSession(FamilyRig& rig)
 {
     DataloggerInterface& d = rig.Driver();
-    ASSERT_EQ(0, d.Connect());
     int count = -1, status = -1;
     float value = 0;
     std::string text;
@@ -151,6 +150,16 @@ void MakeLate(FamilyRig& rig, const Lateness& late)
     rig.Faults().busy = late.busy;
 }
 
+// Every operation after connecting, then the goodbye.
+void ConnectedSession(FamilyRig& rig)
+{
+    ASSERT_NO_FATAL_FAILURE(CommonSession(rig));
+    if (rig.IsOrvane())
+        OrvaneSession(rig.Orvane());
+    EXPECT_EQ(1, rig.Driver().Disconnect());
+    EXPECT_EQ("EXIT", rig.Commands().back());
+}
+
 TEST(SlowLink, EveryOperationOfBothFamiliesGetsItsOwnAnswer)
 {
     for (bool busy : {false, true}) {
@@ -159,56 +168,109 @@ TEST(SlowLink, EveryOperationOfBothFamiliesGetsItsOwnAnswer)
             SCOPED_TRACE(Describe(late));
             ForEachFamily([&late](FamilyRig& rig) {
                 MakeLate(rig, late);
-                ASSERT_NO_FATAL_FAILURE(CommonSession(rig));
-                if (rig.IsOrvane())
-                    OrvaneSession(rig.Orvane());
-                EXPECT_EQ(1, rig.Driver().Disconnect());
-                EXPECT_EQ("EXIT", rig.Commands().back());
+                ASSERT_EQ(0, rig.Driver().Connect());
+                ConnectedSession(rig);
             });
         }
     }
 }
 
-// Connecting costs a few answer times: the prompts of a burst, then the two set-up lines. A
-// command then costs its own two answers (the wake-up CR and the command) and nothing more.
-TEST(SlowLink, ConnectingCostsAFewAnswerTimesAndACommandTwo)
+// Connecting costs three answer times: the prompt of one CR, then the two set-up lines; also from
+// a busy station, which answers one line after another. A command then costs its own two answers
+// (the wake-up CR and the command) and nothing more.
+TEST(SlowLink, ConnectingCostsThreeAnswerTimesAndACommandTwo)
 {
-    for (const Lateness& late : {Lateness{300, false}, Lateness{300, true}, Lateness{1000, false}, Lateness{1000, true}}) {
-        SCOPED_TRACE(Describe(late));
-        ForEachFamily([&late](FamilyRig& rig) {
-            MakeLate(rig, late);
-            const SimTime start = rig.Port().Now();
-            ASSERT_EQ(0, rig.Driver().Connect());
-            EXPECT_LT(rig.Port().Now() - start, SimMs(late.busy ? 5 * late.ms + 200 : 3 * late.ms + 200));
-            EXPECT_LT(rig.Port().Now() - start, SimMs(10000));
-            const SimTime before = rig.Port().Now();
-            int count = 0;
-            EXPECT_TRUE(rig.Driver().GetNumInputs(&count));
-            EXPECT_LT(rig.Port().Now() - before, SimMs(2 * late.ms + 20));
-        });
+    for (bool busy : {false, true}) {
+        for (int ms : {300, 1000, 2000}) {
+            const Lateness late{ms, busy};
+            SCOPED_TRACE(Describe(late));
+            ForEachFamily([&late](FamilyRig& rig) {
+                MakeLate(rig, late);
+                const SimTime start = rig.Port().Now();
+                ASSERT_EQ(0, rig.Driver().Connect());
+                EXPECT_LT(rig.Port().Now() - start, SimMs(3 * late.ms + 200));
+                const SimTime before = rig.Port().Now();
+                int count = 0;
+                EXPECT_TRUE(rig.Driver().GetNumInputs(&count));
+                EXPECT_LT(rig.Port().Now() - before, SimMs(2 * late.ms + 20));
+            });
+        }
     }
 }
 
-// An echoed CR is no answer: the next burst goes out only once the last one's prompt is overdue,
-// and the prompts owed to every CR sent are read before the first set-up line goes out.
-TEST(SlowLink, BurstsArePacedByTheLinkAndEveryPromptIsTakenBeforeTheFirstLine)
+// An echoed CR is no answer: the prompt of the first CR is waited for as long as any answer, a
+// burst goes out only once it is overdue, and the prompts owed to every CR sent are read before
+// the first set-up line goes out.
+TEST(SlowLink, BurstsFollowAnOverdueCrAndEveryPromptIsTakenBeforeTheFirstLine)
 {
     const struct
     {
         Lateness late;
-        int bursts;
-    } cases[] = {{{1000, true}, 1}, {{1000, false}, 1}, {{2000, true}, 2}, {{2000, false}, 2}};
+        int crs;
+    } cases[] = {{{1000, true}, 1}, {{1000, false}, 1}, {{2000, true}, 1},
+                 {{2000, false}, 1}, {{2600, true}, 4}, {{2600, false}, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Describe(c.late));
         ForEachFamily([&c](FamilyRig& rig) {
             MakeLate(rig, c.late);
             ASSERT_EQ(0, rig.Driver().Connect());
             const std::string heard = rig.Station().GetTranscript().bytes;
-            EXPECT_EQ(std::string(3 * c.bursts, '\r') + "ECHO OFF\r", heard.substr(0, heard.find("VERBOSE")));
+            EXPECT_EQ(std::string(c.crs, '\r') + "ECHO OFF\r", heard.substr(0, heard.find("VERBOSE")));
             // Nothing of the bursts is left on the line for the first command.
             std::vector<std::string> names;
             EXPECT_TRUE(rig.Driver().GetInputNames(&names));
             EXPECT_EQ((Lines{"Temp", "Rad"}), names);
+        });
+    }
+}
+
+// Answers later than any wait: the first prompt tells how late the link answers, and every
+// wait after it is as long. A connect that cannot get in step (the prompts owed to its CRs not
+// all in) gives up within the time a line that never answers is given; one that does gets every
+// answer right.
+TEST(SlowLink, LaterThanAnyWaitTheConnectGivesUpInTimeOrEveryAnswerIsRight)
+{
+    for (bool busy : {false, true}) {
+        for (int ms : {2600, 3000, 4000, 8000}) {
+            const Lateness late{ms, busy};
+            SCOPED_TRACE(Describe(late));
+            ForEachFamily([&late](FamilyRig& rig) {
+                MakeLate(rig, late);
+                const SimTime start = rig.Port().Now();
+                if (rig.Driver().Connect() != 0) {
+                    EXPECT_LE(rig.Port().Now() - start, SimMs(rig.IsOrvane() ? 10600 : 18500));
+                    EXPECT_FALSE(rig.Port().IsOpen());
+                    return;
+                }
+                ConnectedSession(rig);
+            });
+        }
+    }
+    // Over a network both families get in step at 3 s.
+    ForEachFamily([](FamilyRig& rig) {
+        MakeLate(rig, {3000, false});
+        EXPECT_EQ(0, rig.Driver().Connect());
+    });
+}
+
+// A command left unanswered on a slow link puts the line out of step: the next one looks for the
+// prompt again, waiting as long as the link has shown its answers take, and gets its own answer.
+TEST(SlowLink, AfterAnUnansweredCommandTheNextGetsItsOwnAnswer)
+{
+    for (const Lateness& late : {Lateness{2600, true}, Lateness{3000, false}, Lateness{5000, false}}) {
+        SCOPED_TRACE(Describe(late));
+        ForEachFamily([&late](FamilyRig& rig) {
+            MakeLate(rig, late);
+            ASSERT_EQ(0, rig.Driver().Connect());
+            rig.Faults().replies["NINPUTS"] = std::nullopt;
+            int count = -1;
+            EXPECT_FALSE(rig.Driver().GetNumInputs(&count));
+            rig.Faults().replies.clear();
+            float value = 0;
+            EXPECT_TRUE(rig.Driver().GetInputValue(1, &value));
+            EXPECT_EQ(12.5f, value);
+            EXPECT_TRUE(rig.Driver().GetNumInputs(&count));
+            EXPECT_EQ(2, count);
         });
     }
 }

@@ -99,7 +99,7 @@ int DriverLink::Read(char* buf, int len)
 
 void DriverLink::NoteAnswer(int64_t sentAt)
 {
-    m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(std::min<int64_t>(Now() - sentAt, ATTEMPT_MS)));
+    m_slowestAnswerMs = std::max(m_slowestAnswerMs, static_cast<int>(Now() - sentAt));
 }
 
 void DriverLink::Pause(int64_t waitedMs)
@@ -144,7 +144,7 @@ LineResult DriverLink::ReadText(std::string* text, const char* ends, const char*
 {
     text->clear();
     const int64_t deadline = Now() + TEXT_LIMIT_MS;
-    const int perByte = std::max(attempts, 1) * ATTEMPT_MS;
+    const int perByte = std::max(attempts, 1) * AttemptMs();
     for (;;) {
         char c = 0;
         const LineResult r = ReadByteBefore(&c, deadline, perByte);
@@ -165,7 +165,7 @@ LineResult DriverLink::CopyUntil(char end, OutStreamInterface* out)
     const int64_t deadline = Now() + TEXT_LIMIT_MS;
     for (int copied = 0;; ++copied) {
         char c = 0;
-        const LineResult r = ReadByteBefore(&c, deadline, ATTEMPT_MS);
+        const LineResult r = ReadByteBefore(&c, deadline, AttemptMs());
         if (r != LINE_OK)
             return r;
         if (c == end)
@@ -194,35 +194,56 @@ bool DriverLink::SendCrs(int count)
     const std::string crs(count, '\r');
     if (m_port->Writev(crs.data(), count) != count)
         return false;
-    if (m_owedPrompts == 0)
-        m_oldestOwedAt = Now();
-    m_owedPrompts += count;
+    m_owed.insert(m_owed.end(), count, Now());
     return true;
 }
 
 char DriverLink::AwaitOwedPrompt(const char* prompts, int waitMs)
 {
     const char c = AwaitPrompt(prompts, waitMs);
-    if (c != 0 && m_owedPrompts > 0)
-        --m_owedPrompts;
+    if (c != 0 && !m_owed.empty())
+        m_owed.pop_front();
     return c;
 }
 
-char DriverLink::FindPrompt(const char* prompts, int bursts)
+char DriverLink::FindPrompt(const char* prompts, int searchMs)
 {
+    // Never shorter than an answer takes on this link.
+    const int64_t deadline = Now() + std::max(searchMs, AttemptMs());
+    // Every CR costs a busy station an answer time: bursts go out only once the first CR is
+    // overdue, and only with the time left for their prompt to come.
+    int64_t sendAt = Now();
+    int crs = 1;
     char found = 0;
-    for (int i = 0; i < bursts && !found && !m_abort; ++i) {
-        if (!SendCrs(kBurstCrs))
-            continue;
-        const int64_t oldest = m_oldestOwedAt;
-        found = AwaitOwedPrompt(prompts, std::max(BURST_WAIT_MS, QuietMs()));
+    while (!found) {
+        if (m_abort || Now() >= deadline)
+            return 0;
+        if (Now() >= sendAt) {
+            if (!SendCrs(crs))
+                return 0;
+            const int burstWait = std::max(BURST_WAIT_MS, QuietMs());
+            sendAt = Now() + (crs == 1 ? AttemptMs() : burstWait);
+            if (deadline - sendAt < burstWait)
+                sendAt = deadline;
+            crs = kBurstCrs;
+        }
+        const int64_t oldest = m_owed.front();
+        found = AwaitOwedPrompt(prompts, static_cast<int>(sendAt - Now()));
         if (found)
             NoteAnswer(oldest);
     }
-    while (found && m_owedPrompts > 0 && AwaitOwedPrompt(prompts, ATTEMPT_MS) != 0) {
+    for (int64_t last = Now(); !m_owed.empty();) {
+        const int64_t due = std::min(std::max(m_owed.front(), last) + AttemptMs(), deadline);
+        if (AwaitOwedPrompt(prompts, static_cast<int>(std::max<int64_t>(due - Now(), 0))) != 0) {
+            last = Now();
+            continue;
+        }
+        // Still to come when the search is over.
+        if (m_abort || due == deadline)
+            return 0;
+        // Lost on the way: the line has had no prompt for an attempt since it was due.
+        m_owed.pop_front();
     }
-    // Given up on, or never to come: the next drain takes a late one.
-    m_owedPrompts = 0;
     return found;
 }
 
@@ -236,7 +257,15 @@ bool DriverLink::DrainBeforeCommand(bool inStep)
 
 char DriverLink::WakePrompt(const char* prompts)
 {
-    return SendCrs(1) ? AwaitOwedPrompt(prompts, ATTEMPT_MS) : 0;
+    return SendCrs(1) ? AwaitOwedPrompt(prompts, AttemptMs()) : 0;
+}
+
+bool DriverLink::DrainQuiet()
+{
+    if (!Drain(QuietMs(), QuietMs() + DRAIN_LIMIT_MS))
+        return false;
+    m_owed.clear();
+    return true;
 }
 
 bool DriverLink::Drain(int quietMs, int limitMs)
@@ -296,7 +325,7 @@ DriverLink::StreamEnd DriverLink::Stream(const std::function<int()>& wanted,
             lastByte = Now();
             continue;
         }
-        if (Now() - lastByte >= TRANSFER_SILENCE_MS)
+        if (Now() - lastByte >= std::max(TRANSFER_SILENCE_MS, AttemptMs()))
             return STREAM_SILENT;
         m_port->Sleep(POLL_PAUSE_MS);
     }
@@ -370,7 +399,7 @@ bool CrcTrailerChecks(DriverLink& link, Crc16 crc)
 {
     unsigned char check[2];
     int got = 0;
-    if (link.ReadBlock(reinterpret_cast<char*>(check), 2, ATTEMPT_MS, &got) != LINE_OK)
+    if (link.ReadBlock(reinterpret_cast<char*>(check), 2, link.AttemptMs(), &got) != LINE_OK)
         return false;
     crc.UpdateBlock(check, 2);
     return crc.crc == 0;
@@ -382,7 +411,7 @@ bool CopyTerminalReply(DriverLink& link, char prompt, int tolerance, OutStreamIn
     int empty = 0;
     for (int copied = 0; copied < MAX_COPY && link.Now() < deadline; ++copied) {
         char c = 0;
-        const LineResult r = link.ReadByte(&c, ATTEMPT_MS);
+        const LineResult r = link.ReadByte(&c, link.AttemptMs());
         if (r == LINE_LATE) {
             if (++empty > tolerance)
                 return false;

@@ -3,8 +3,10 @@
 
 #include "streams/crc16.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +20,8 @@ class OutStreamInterface;
 
 // Pause between two reads that found nothing.
 const int POLL_PAUSE_MS = 10;
-// One attempt at an awaited byte: longer than the slowest link takes to answer (GPRS answers
-// come up to 2 s late).
+// One attempt at an awaited byte lasts this long, longer than a GPRS link takes to answer (up to
+// 2 s late), or the time the link has shown its answers take when that is longer.
 const int ATTEMPT_MS = 2500;
 // A burst of CRs waits this long for a prompt, or the time the link has shown its answers need
 // when that is longer, before the next burst goes out: a dead line is given up on sooner than
@@ -30,7 +32,7 @@ const int BURST_WAIT_MS = 1500;
 const int TEXT_LIMIT_MS = 30000;
 const int MAX_REPLY = 64 * 1024;
 const int MAX_COPY = 1024 * 1024;
-// A bulk transfer fails after this long without a byte.
+// A bulk transfer fails after this long without a byte, or an attempt when that is longer.
 const int TRANSFER_SILENCE_MS = 5000;
 // After its ESC a transfer reads on at most this long, for a station that ignores it.
 const int ESC_GRACE_MS = 300;
@@ -69,11 +71,13 @@ public:
     // noted; a line that has been quiet for QuietMs has nothing more on its way.
     void NoteAnswer(int64_t sentAt);
     int QuietMs() const { return m_slowestAnswerMs + QUIET_MARGIN_MS; }
+    // How long one attempt at an awaited byte lasts on this link.
+    int AttemptMs() const { return std::max(ATTEMPT_MS, QuietMs()); }
     // A new link, whose answer times are not known yet.
     void ForgetAnswers()
     {
         m_slowestAnswerMs = 0;
-        m_owedPrompts = 0;
+        m_owed.clear();
     }
 
     // Sends count CRs, each of which the station answers with a prompt; false when not all of
@@ -82,11 +86,15 @@ public:
     // The prompt (one of `prompts`) that answers the oldest CR still owed one, within waitMs;
     // whatever else comes first (echoes, stray bytes) is passed over. 0 when none came.
     char AwaitOwedPrompt(const char* prompts, int waitMs);
-    // Bursts of three CRs, at most `bursts`, until one of `prompts` answers; the first prompt,
-    // or 0. The prompts of the other CRs are read too, each coming at most as late as an answer
-    // does, so that none is taken later for the answer to a command: a busy station works off
-    // its lines one after another, its prompts coming one answer time apart.
-    char FindPrompt(const char* prompts, int bursts);
+    // Looks for one of `prompts` for searchMs, or an attempt when that is longer: one CR, waited
+    // for as long as any answer, then bursts of three CRs. Every CR is owed its prompt, and the
+    // prompts come in the order of the CRs, so the first one to come tells how late this link
+    // answers, counted from the oldest CR still owed one. The others are read before this
+    // returns: each comes within an attempt of its CR, or of the prompt before it on a station
+    // that works off its lines one after another; one that does not was lost on the way. The
+    // first prompt, or 0 when none came or the owed ones were not all in by the end of the
+    // search: the line is not in step then.
+    char FindPrompt(const char* prompts, int searchMs);
 
     // One byte within waitMs.
     LineResult ReadByte(char* c, int waitMs);
@@ -96,18 +104,19 @@ public:
     LineResult ReadBlock(char* buf, int len, int waitMs, int* got);
     // A reply: bytes found in `skip` before the first other byte are left out, the text then
     // runs up to a byte found in `ends`, which is read but not kept. Each byte may take
-    // attempts * ATTEMPT_MS; the whole at most TEXT_LIMIT_MS and MAX_REPLY bytes.
+    // `attempts` attempts; the whole at most TEXT_LIMIT_MS and MAX_REPLY bytes.
     LineResult ReadText(std::string* text, const char* ends, const char* skip, int attempts);
     // Copies bytes to out (when given) up to `end`, which is read but not copied; each byte may
-    // take ATTEMPT_MS, the whole TEXT_LIMIT_MS and MAX_COPY bytes.
+    // take an attempt, the whole TEXT_LIMIT_MS and MAX_COPY bytes.
     LineResult CopyUntil(char end, OutStreamInterface* out);
     // Reads until one of `prompts` arrives, within waitMs in all; 0 when none came.
     char AwaitPrompt(const char* prompts, int waitMs);
     // Throws away what arrives until the line has been quiet for quietMs, reading in blocks;
     // gives up after limitMs. True when the line fell quiet.
     bool Drain(int quietMs, int limitMs = DRAIN_LIMIT_MS);
-    // Drains until the line has been quiet for QuietMs: nothing of an answer is on its way then.
-    bool DrainQuiet() { return Drain(QuietMs(), QuietMs() + DRAIN_LIMIT_MS); }
+    // Drains until the line has been quiet for QuietMs: nothing of an answer is on its way then,
+    // and no prompt is owed any more.
+    bool DrainQuiet();
     // Clears the line before a command. In step, every answer has been read through to its
     // prompt, so what is on the line came unasked and is already there: no pause is needed. Out
     // of step, the late answer to a command that failed, or the rest of a transfer that was
@@ -121,7 +130,7 @@ public:
     // each chunk handed to `feed`, which returns how many bytes of it belong to the stream. While
     // an abort stands, the port's abort is raised again and `escape(fresh)` runs before each read
     // (fresh: nothing came since the last one); ESC_GRACE_MS after the first, the stream ends as
-    // aborted. TRANSFER_SILENCE_MS without a byte ends it as silent.
+    // aborted. A transfer's silence without a byte ends it as silent.
     StreamEnd Stream(const std::function<int()>& wanted, const std::function<int(const char*, int)>& feed,
                      const std::function<void(bool fresh)>& escape);
 
@@ -135,8 +144,7 @@ private:
     const std::atomic<bool>& m_abort;
     std::string m_kept;
     int m_slowestAnswerMs = 0;
-    int m_owedPrompts = 0;
-    int64_t m_oldestOwedAt = 0; // when the oldest CR still owed its prompt went out
+    std::deque<int64_t> m_owed; // when each CR still owed its prompt went out, oldest first
 };
 
 // Hands the bytes to `decoder` one by one until `done()`; returns how many it took, so that what

@@ -9,7 +9,8 @@
 namespace {
 
 const int TRIM_LINE = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
-const int kSyncTries = 7;
+// The prompt is looked for as long as seven bursts wait for it.
+const int kSearchMs = 7 * BURST_WAIT_MS;
 const int kReplyAttempts = 3;
 const char kNoValueReply[] = "---";
 const char kPrompts[] = "*#";
@@ -95,7 +96,7 @@ bool DataloggerOrvane::SetUp(int word, const std::string& args)
 
 char DataloggerOrvane::Synchronise()
 {
-    const char c = m_link.FindPrompt(kPrompts, kSyncTries);
+    const char c = m_link.FindPrompt(kPrompts, kSearchMs);
     if (c == 0)
         return 0;
     m_link.Drain(0);

@@ -155,14 +155,14 @@ bool DataloggerOrvane::RetrieveDescriptors(OutStreamInterface* out)
         return false;
     unsigned char header[kDescriptorHeader];
     int got = 0;
-    if (m_link.ReadBlock(reinterpret_cast<char*>(header), kDescriptorHeader, ATTEMPT_MS, &got) != LINE_OK) {
+    if (m_link.ReadBlock(reinterpret_cast<char*>(header), kDescriptorHeader, m_link.AttemptMs(), &got) != LINE_OK) {
         m_synced = false;
         return false;
     }
     int length = header[1] << 8 | header[2];
     char buf[kChunk];
     while (length > 0) {
-        const LineResult r = m_link.ReadBlock(buf, std::min(length, kChunk), ATTEMPT_MS, &got);
+        const LineResult r = m_link.ReadBlock(buf, std::min(length, kChunk), m_link.AttemptMs(), &got);
         out->Write(buf, got);
         length -= got;
         if (r != LINE_OK) {
@@ -194,7 +194,7 @@ bool DataloggerOrvane::GetCalibration(int node, int channel, CalibrationData* da
     unsigned char block[GETCAL_BLOCK_SIZE];
     int got = 0;
     if (!CopyUntil('\r', nullptr) ||
-        m_link.ReadBlock(reinterpret_cast<char*>(block), GETCAL_BLOCK_SIZE, ATTEMPT_MS, &got) != LINE_OK) {
+        m_link.ReadBlock(reinterpret_cast<char*>(block), GETCAL_BLOCK_SIZE, m_link.AttemptMs(), &got) != LINE_OK) {
         m_synced = false;
         return false;
     }

@@ -18,7 +18,7 @@ const unsigned char kProgramMark = 0x54;
 const int kProgramHeader = 10;
 const char kNoProgram = 0x00;
 const char kHandshake = 0x00;
-// How long the upload waits for the datalogger's handshake.
+// How long the upload waits for the datalogger's handshake, or an attempt when that is longer.
 const int kHandshakeLimitMs = 5000;
 const char kEsc = 0x1B;
 const int kTerminalTolerance = 3;
@@ -37,7 +37,7 @@ bool DataloggerOrvane::StreamCompleted(DriverLink::StreamEnd end)
 bool DataloggerOrvane::SettleAtPrompt(char mode)
 {
     const char prompt[] = {mode, 0};
-    if (m_link.AwaitPrompt(prompt, ATTEMPT_MS) == mode)
+    if (m_link.AwaitPrompt(prompt, m_link.AttemptMs()) == mode)
         return true;
     m_synced = false;
     return false;
@@ -127,10 +127,11 @@ bool DataloggerOrvane::RetrieveProgram(OutStreamInterface* out, int* status)
     SendLine("SAVEP");
     unsigned char header[kProgramHeader];
     int got = 0;
-    const int64_t deadline = m_link.Now() + ATTEMPT_MS;
+    const int attemptMs = m_link.AttemptMs();
+    const int64_t deadline = m_link.Now() + attemptMs;
     for (;;) {
         char c = 0;
-        if (m_link.ReadByteBefore(&c, deadline, ATTEMPT_MS) != LINE_OK) {
+        if (m_link.ReadByteBefore(&c, deadline, attemptMs) != LINE_OK) {
             m_synced = false;
             return false;
         }
@@ -143,7 +144,7 @@ bool DataloggerOrvane::RetrieveProgram(OutStreamInterface* out, int* status)
             break;
     }
     header[0] = kProgramMark;
-    if (m_link.ReadBlock(reinterpret_cast<char*>(header) + 1, kProgramHeader - 1, ATTEMPT_MS, &got) != LINE_OK) {
+    if (m_link.ReadBlock(reinterpret_cast<char*>(header) + 1, kProgramHeader - 1, attemptMs, &got) != LINE_OK) {
         m_synced = false;
         return false;
     }
@@ -174,10 +175,11 @@ bool DataloggerOrvane::WaitForUploadHandshake()
 {
     // Bounded by the clock, so that a datalogger that never answers, or babbles, cannot hold the
     // worker.
-    const int64_t deadline = m_link.Now() + kHandshakeLimitMs;
+    const int limitMs = std::max(kHandshakeLimitMs, m_link.AttemptMs());
+    const int64_t deadline = m_link.Now() + limitMs;
     for (;;) {
         char c = 0;
-        if (m_link.ReadByteBefore(&c, deadline, kHandshakeLimitMs) != LINE_OK)
+        if (m_link.ReadByteBefore(&c, deadline, limitMs) != LINE_OK)
             return false;
         if (c == kHandshake)
             return true;

@@ -19,8 +19,10 @@ const char kLf = '\n';
 const char kEsc = 0x1B;
 const int kTrimReply = TRIM_LEFT | TRIM_RIGHT | TRIM_CRLF;
 const char kNoValue[] = "---";
-const int kSyncBursts = 3;
-const int kConnectChecks = 4;
+// A prompt check looks for the prompt as long as three bursts wait for it; connecting, as long as
+// four checks do.
+const int kCheckSearchMs = 3 * BURST_WAIT_MS;
+const int kConnectSearchMs = 4 * kCheckSearchMs;
 // Disconnecting waits this long at most for the station.
 const int kGoodbyeMs = 400;
 // What a reply skips before its text, and what ends it.
@@ -94,9 +96,9 @@ bool DataloggerSelvio::SetUp(const std::string& line)
     return true;
 }
 
-char DataloggerSelvio::Synchronise()
+char DataloggerSelvio::Synchronise(int searchMs)
 {
-    if (m_link.FindPrompt(kPromptOnly, kSyncBursts) != kPrompt)
+    if (m_link.FindPrompt(kPromptOnly, searchMs) != kPrompt)
         return 0;
     m_link.Drain(0);
     // Their results are not examined: a station may take them without an answer, which may
@@ -111,7 +113,7 @@ char DataloggerSelvio::Synchronise()
 
 bool DataloggerSelvio::SettleAtPrompt()
 {
-    if (m_link.AwaitPrompt(kPromptOnly, ATTEMPT_MS) == kPrompt)
+    if (m_link.AwaitPrompt(kPromptOnly, m_link.AttemptMs()) == kPrompt)
         return true;
     m_synced = false;
     return false;
@@ -125,7 +127,7 @@ bool DataloggerSelvio::CheckPrompt(char expected)
     char c = 0;
     if (m_synced && (c = m_link.WakePrompt(kPromptOnly)) != 0)
         return c == expected;
-    if ((c = Synchronise()) != 0)
+    if ((c = Synchronise(kCheckSearchMs)) != 0)
         return c == expected;
     m_synced = false;
     return false;
@@ -154,9 +156,10 @@ int DataloggerSelvio::Connect()
         m_busy = false;
         return 1;
     }
-    for (int i = 0; i < kConnectChecks && !m_abort; ++i)
-        if (CheckPrompt(kPrompt) && !m_abort)
-            return 0;
+    // The prompt checks of a connect make one search, so that every prompt a slow link still
+    // owes is counted, whichever check's CR it answers.
+    if (m_link.DrainQuiet() && Synchronise(kConnectSearchMs) == kPrompt && !m_abort)
+        return 0;
     m_port->Close();
     m_synced = false;
     return 1;
@@ -329,7 +332,7 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
         return false;
     }
     char c = 0;
-    while (m_link.ReadByte(&c, ATTEMPT_MS) == LINE_OK && (c == kCr || c == kLf))
+    while (m_link.ReadByte(&c, m_link.AttemptMs()) == LINE_OK && (c == kCr || c == kLf))
         c = 0;
     if (c == kPrompt)
         return true;
@@ -341,10 +344,11 @@ bool DataloggerSelvio::RetrieveData(OutStreamInterface* out, bool all, int forma
 
 bool DataloggerSelvio::ReadLength(unsigned* length)
 {
-    const int64_t deadline = m_link.Now() + ATTEMPT_MS;
+    const int attemptMs = m_link.AttemptMs();
+    const int64_t deadline = m_link.Now() + attemptMs;
     char c = 0;
     do {
-        if (m_link.ReadByteBefore(&c, deadline, ATTEMPT_MS) != LINE_OK)
+        if (m_link.ReadByteBefore(&c, deadline, attemptMs) != LINE_OK)
             return false;
     } while (!IsDigit(c));
     // A length an int cannot hold is refused rather than wrapped.
@@ -353,7 +357,7 @@ bool DataloggerSelvio::ReadLength(unsigned* length)
         value = value * 10 + (c - '0');
         if (value > INT_MAX)
             return false;
-    } while (m_link.ReadByte(&c, ATTEMPT_MS) == LINE_OK && IsDigit(c));
+    } while (m_link.ReadByte(&c, attemptMs) == LINE_OK && IsDigit(c));
     *length = static_cast<unsigned>(value);
     return true;
 }

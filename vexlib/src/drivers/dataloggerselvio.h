@@ -63,7 +63,8 @@ public:
     // The line layer every command goes through.
     bool SendLine(const std::string& line);
     bool ReadReply(std::string* reply, bool trim, int retries);
-    char Synchronise();
+    // Looks for the prompt for searchMs at most, then switches echo and verbose mode off.
+    char Synchronise(int searchMs);
     bool CheckPrompt(char expected);
     bool ExecCommand(int word, const std::string& args, std::string* reply, bool trim);
 
