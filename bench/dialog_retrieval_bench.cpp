@@ -65,6 +65,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char kFile[] = "bench.dat";
+// Where the window's retrieval writes the records while they come; the data file takes its place
+// once the answer is in.
+const char kTemporaryFile[] = "data.temp";
 const int kPtyBaud = 921600;
 // The new records of the model: "&Recuperar Nuevo" brings them once, before the measure, so that
 // the window has laid out such a retrieval once already.
@@ -264,16 +267,26 @@ private:
     const bool m_leave;
 };
 
-// Watches the data file from a thread of its own. Notes when the last record is in it, and
-// presses "&Salir" as the user would `linger` after that. The file holds back its last block,
-// less than 4096 bytes, until it is closed: `block` is how long the link takes to bring that much.
+// The bytes of the records on the disk: in the temporary file while they come, in the data file
+// once it has taken its place.
+long BytesWritten()
+{
+    struct stat st;
+    if (stat(kTemporaryFile, &st) == 0 || stat(kFile, &st) == 0)
+        return static_cast<long>(st.st_size);
+    return 0;
+}
+
+// Watches the records reach the disk from a thread of its own. Notes when the last record is
+// there, and presses "&Salir" as the user would `linger` after that. The file holds back its last
+// block, less than 4096 bytes, until it is closed: `block` is how long the link takes to bring
+// that much.
 class LeaveAfterTheLastRecord
 {
 public:
     LeaveAfterTheLastRecord(long size, Clock::duration block, Clock::duration linger)
         : m_thread([this, size, block, linger] {
-              struct stat st;
-              while (!m_stop && (stat(kFile, &st) != 0 || st.st_size < size - 4096))
+              while (!m_stop && BytesWritten() < size - 4096)
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
               std::this_thread::sleep_for(block);
               lastRecord = Clock::now();

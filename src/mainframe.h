@@ -171,6 +171,10 @@ private:
     // Runs the data-retrieval dialog for the records (new or all) or the memory dump, and logs
     // what came of it.
     void RunRetrieval(bool newOnly, bool dump);
+    // A fixed file of a retrieval, as the options give it: none, or one that can be written, is
+    // ready, and the log names it; one that cannot be written is said in red, before anything
+    // reaches the station.
+    bool FixedFileReady(const wxString& path);
     // The sensor network of the station, when it is an Orvane one.
     void RunConfigCanales();
     // Hangs up without waiting on the link: the worker is told to stop and is joined by

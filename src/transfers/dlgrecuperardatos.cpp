@@ -42,28 +42,25 @@ wxBEGIN_EVENT_TABLE(DlgRecuperarDatos, DlgRecuperarDatosGui)
 wxEND_EVENT_TABLE()
 
 DlgRecuperarDatos::DlgRecuperarDatos(MainFrame* parent, wxWindowID id, DataloggerManager* manager,
-                                     bool newOnly, TransferFile* target, bool dump,
+                                     bool newOnly, const wxString& target, bool dump,
                                      const wxPoint& pos, const wxSize& size)
     : DlgRecuperarDatosGui(parent, id, "Recuperando datos...", pos, size,
                            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_manager(manager), m_prevHandler(manager->GetHandler()), m_stream(true),
-      m_newOnly(newOnly), m_tempFile(nullptr), m_dump(dump), m_file(target),
+      m_newOnly(newOnly), m_target(target), m_dump(dump), m_file(new TransferFile(kTempFile)),
       m_refresco(this, ID_REPEATING_TIMER), m_fileAborted(false)
 {
     m_manager->SetHandler(this);
     GetSizer()->SetMinSize(wxSize(300, 100));
     SetClientSize(wxSize(600, 400));
-    if (!m_file) {
-        m_file = m_tempFile = new TransferFile(kTempFile);
-        // Records an earlier run left there unsaved (it was stopped, say) are never emptied.
-        const wxString note = SetAsideRecords(&m_tempOcupado);
-        if (m_tempOcupado) {
-            m_aviso = note;
-        } else {
-            if (!note.empty())
-                parent->Log(note, true);
-            m_tempFile->Open();
-        }
+    // Records an earlier run left there unsaved (it was stopped, say) are never emptied.
+    const wxString note = SetAsideRecords(&m_tempOcupado);
+    if (m_tempOcupado) {
+        m_aviso = note;
+    } else {
+        if (!note.empty())
+            parent->Log(note, true);
+        m_file->Open();
     }
     m_stream.Add(m_file);
     // The counter goes before the text view, whose ring drops what does not fit: the count must
@@ -101,8 +98,8 @@ void DlgRecuperarDatos::Finish(int code)
     m_progreso->Show();
     // Whatever came and was not saved (a cancelled save, a failed copy, an aborted or failed
     // transfer) goes where the next retrieval cannot empty it.
-    if (m_tempFile && !m_guardado && !m_tempOcupado) {
-        m_tempFile->Close();
+    if (!m_guardado && !m_tempOcupado) {
+        m_file->Close();
         bool failed;
         AddAviso(SetAsideRecords(&failed));
     }
@@ -133,9 +130,8 @@ bool DlgRecuperarDatos::EndTransfer()
 {
     EndProcessing();
     m_progreso->Show();
-    // What came is on the disk whatever follows, and an accepted request that ends before its
-    // first record still empties the file of the last run, so that file is never taken for this
-    // one's. A file that lost records makes the transfer a failure, whatever the user did meanwhile.
+    // What came is on the disk whatever follows. A file that lost records makes the transfer a
+    // failure, whatever the user did meanwhile.
     if (!m_file->Close()) {
         RequestClose(RESULT_ERROR);
         return true;
@@ -147,13 +143,14 @@ void DlgRecuperarDatos::OnDataRetrieved(wxDataloggerResponseEvent&)
 {
     if (!m_processing || EndTransfer())
         return;
-    if (m_tempFile) {
-        wxString error;
+    wxString error;
+    if (m_target.empty())
         m_guardado = SaveTemporaryFile(this, kTempFile, "retrieve_data", "file.dat",
                                        "Archivo DAT (*.dat)|*.dat|Archivo de texto(*.txt)|*.txt",
                                        &error);
-        AddAviso(error);
-    }
+    else
+        m_guardado = MoveTemporaryFile(kTempFile, m_target, &error);
+    AddAviso(error);
 }
 
 void DlgRecuperarDatos::OnDataloggerError(wxDataloggerResponseEvent&)

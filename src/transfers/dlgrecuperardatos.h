@@ -13,18 +13,19 @@ class MainFrame;
 class TransferFile;
 class wxDataloggerResponseEvent;
 
-// Moves the stored records, or the flash memory of an Orvane station, into a file while showing
-// them and counting their lines. It stays open after the transfer until the user leaves it;
-// leaving it during the transfer aborts the transfer. Ends with 0 when the user leaves after a
-// good transfer, 1 when the request is refused or the file fails, 2 when the user left during
-// the transfer or the transfer failed.
+// Moves the stored records, or the flash memory of an Orvane station, into "data.temp" while
+// showing them and counting their lines; a whole transfer then replaces the target file, or one
+// the user picks. Records saved nowhere (the transfer failed or was stopped, the save was
+// cancelled or failed) are set aside beside "data.temp". It stays open after the transfer until
+// the user leaves it; leaving it during the transfer aborts the transfer. Ends with 0 when the
+// user leaves after a good transfer, 1 when the request is refused or the file fails, 2 when the
+// user left during the transfer or the transfer failed.
 class DlgRecuperarDatos : public DlgRecuperarDatosGui, public DataloggerHandlerDialog
 {
 public:
-    // target: the file to write into, owned by the dialog from here on; NULL to write into
-    // "data.temp" and offer to save it after the transfer.
+    // target: the file the records replace without asking; empty to offer to save them.
     DlgRecuperarDatos(MainFrame* parent, wxWindowID id, DataloggerManager* manager, bool newOnly,
-                      TransferFile* target, bool dump, const wxPoint& pos, const wxSize& size);
+                      const wxString& target, bool dump, const wxPoint& pos, const wxSize& size);
     ~DlgRecuperarDatos() override;
 
     // Lines the decoders marked as damaged.
@@ -81,14 +82,14 @@ private:
     wxEvtHandler* m_prevHandler;
     CompositeOutStream m_stream;
     bool m_newOnly;
-    TransferFile* m_tempFile;
+    wxString m_target;
     bool m_dump;
-    // The first member of the stream: the target or the temporary file.
+    // The first member of the stream: the temporary file.
     TransferFile* m_file;
     ActualizadorDeProgreso* m_progreso;
     wxTimer m_refresco;
     bool m_fileAborted;
-    // The records of the temporary file are in the file the user chose.
+    // The records of the temporary file are in the target or the file the user chose.
     bool m_guardado = false;
     // The temporary file holds records that could not be moved aside: it takes no new ones.
     bool m_tempOcupado = false;

@@ -56,7 +56,9 @@ void DlgRecuperarPrograma::OnShow(wxShowEvent& event)
 {
     if (!FirstShow(event))
         return;
-    if (!m_tempFile->Failed() && m_manager->RetrieveProgram(&m_stream, nullptr))
+    // The image is made by its first byte: a temporary file that cannot be made would lose it.
+    m_copyError = FileWriteProblem(kTempFile);
+    if (m_copyError.empty() && m_manager->RetrieveProgram(&m_stream, nullptr))
         BeginProcessing();
     else
         RequestClose(RESULT_ERROR);

@@ -7,7 +7,7 @@
 #include "transfers/dlgenviarprograma.h"
 #include "transfers/dlgrecuperardatos.h"
 #include "transfers/dlgrecuperarprograma.h"
-#include "transfers/transferfile.h"
+#include "transfers/savetemporary.h"
 #include "widgets/chosenfile.h"
 
 #include <cerrno>
@@ -84,12 +84,9 @@ void MainFrame::RunRetrieval(bool newOnly, bool dump)
         return;
     }
     const wxString path = GetDefaultFile(texts.defaultFile);
-    TransferFile* target = nullptr;
-    if (!path.empty()) {
-        target = new TransferFile(path);
-        Log("En fichero " + path, false);
-    }
-    DlgRecuperarDatos* dialog = new DlgRecuperarDatos(this, wxID_ANY, m_manager, newOnly, target,
+    if (!FixedFileReady(path))
+        return;
+    DlgRecuperarDatos* dialog = new DlgRecuperarDatos(this, wxID_ANY, m_manager, newOnly, path,
                                                       dump, wxDefaultPosition, wxDefaultSize);
     switch (dialog->ShowModal()) {
     case DataloggerHandlerDialog::RESULT_OK:
@@ -110,6 +107,19 @@ void MainFrame::RunRetrieval(bool newOnly, bool dump)
             Log(note, true);
     }
     dialog->Destroy();
+}
+
+bool MainFrame::FixedFileReady(const wxString& path)
+{
+    if (path.empty())
+        return true;
+    const wxString problem = FileWriteProblem(path);
+    if (!problem.empty()) {
+        Log(problem, true);
+        return false;
+    }
+    Log("En fichero " + path, false);
+    return true;
 }
 
 void MainFrame::OnEnviarPrograma(wxCommandEvent&)
@@ -153,8 +163,8 @@ void MainFrame::OnRecuperarPrograma(wxCommandEvent&)
     if (!m_manager)
         return;
     const wxString path = GetDefaultFile(FILE_SAVEP);
-    if (!path.empty())
-        Log("En fichero " + path, false);
+    if (!FixedFileReady(path))
+        return;
     DlgRecuperarPrograma* dialog =
         new DlgRecuperarPrograma(this, wxID_ANY, m_manager, path, wxDefaultPosition, wxDefaultSize);
     const int result = dialog->ShowModal();

@@ -74,19 +74,53 @@ int CreatePartFile(const std::string& target, std::string* part)
     return -1;
 }
 
-// Puts a full copy of source in target's place; 0, or the reason it could not.
-int ReplaceWithCopy(const std::string& source, std::string target)
+// The file a replace acts on: a link stays a link, the file it names is the one replaced.
+std::string RealTarget(std::string target)
 {
-    // A link stays a link: the file it names is the one replaced.
     if (char* real = ::realpath(target.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
+    return target;
+}
+
+// Anything but a plain file: a device or a pipe cannot be replaced.
+const int kNotAFile = -1;
+
+wxString Reason(int error)
+{
+    return error == kNotAFile ? wxString("No es un fichero normal") : wxSysErrorMsgStr(error);
+}
+
+// Why target, where it is there, may not be replaced; 0 when it may.
+int TargetRefused(const std::string& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return kNotAFile;
+    // A file nobody may write was made read-only on purpose: the superuser leaves it too.
+    if ((st.st_mode & 0222) == 0)
+        return EACCES;
+    // What the mode does not show: an immutable or append-only file, a read-only file system.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+// Puts a full copy of source in target's place; 0, or the reason it could not.
+int ReplaceWithCopy(const std::string& source, const std::string& target)
+{
+    const int refused = TargetRefused(target);
+    if (refused != 0)
+        return refused;
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    // A file the user may not write stays as it is, as a plain copy would leave it.
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        return errno;
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
@@ -120,14 +154,33 @@ bool MoveTemporaryFile(const wxString& temp, const wxString& target, wxString* e
 {
     if (SameFile(temp, target))
         return true;
-    const int failure = ReplaceWithCopy(std::string(temp.fn_str()), std::string(target.fn_str()));
+    const int failure =
+        ReplaceWithCopy(std::string(temp.fn_str()), RealTarget(std::string(target.fn_str())));
     if (failure != 0) {
-        *error = wxString::Format("Error al copiar %s en %s: %s", temp, target,
-                                  wxSysErrorMsgStr(failure));
+        *error = wxString::Format("Error al copiar %s en %s: %s", temp, target, Reason(failure));
         return false;
     }
     ::unlink(temp.fn_str());
     return true;
+}
+
+wxString FileWriteProblem(const wxString& target)
+{
+    const std::string real = RealTarget(std::string(target.fn_str()));
+    int failure = TargetRefused(real);
+    if (failure == 0) {
+        std::string probe;
+        const int fd = CreatePartFile(real, &probe);
+        if (fd < 0) {
+            failure = errno;
+        } else {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (failure == 0)
+        return wxString();
+    return wxString::Format("No se puede escribir en el fichero %s: %s", target, Reason(failure));
 }
 
 bool SaveTemporaryFile(wxWindow* parent, const wxString& temp, const wxString& group,
@@ -147,7 +200,8 @@ bool SaveTemporaryFile(wxWindow* parent, const wxString& temp, const wxString& g
 wxString SetAsideTemporaryFile(const wxString& temp, const wxString& extension, wxString* error)
 {
     struct stat st;
-    if (::stat(temp.fn_str(), &st) != 0 || st.st_size == 0)
+    // Only a file holds records: anything else of that name stays, and the transfer fails on it.
+    if (::stat(temp.fn_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return wxString();
     wxFileName file(temp);
     file.MakeAbsolute();

@@ -7,10 +7,17 @@ class wxWindow;
 
 // Copies a finished temporary file over target and then deletes it. The copy is written into a
 // new file in target's folder that then takes target's place, so a copy that fails halfway
-// leaves target as it was. A target that is the temporary file itself is left as it is: the only
+// leaves target as it was. Only a plain file is replaced, and only one that may be written (see
+// FileWriteProblem). A target that is the temporary file itself is left as it is: the only
 // copy is never deleted. False when the copy failed: error then says so, for the message log,
 // and the temporary file stays.
 bool MoveTemporaryFile(const wxString& temp, const wxString& target, wxString* error);
+
+// Why target cannot be filled through that copy, said for the message log ("No se puede escribir
+// en el fichero ..."); empty when it can. A new file must be possible in target's folder, and
+// where target is there it must be a plain file that may be written: a file without any write
+// permission counts as read-only also for the superuser, and an immutable one is refused.
+wxString FileWriteProblem(const wxString& target);
 
 // Offers to save a finished temporary file under a name of the user's choice, asking before an
 // existing file is replaced. The save dialog starts in the folder stored under "path" of the

@@ -5,6 +5,7 @@
 #include "decoders/selviobinparser.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
+#include "immutablefile.h"
 #include "newestlines.h"
 #include "orvanestation.h"
 #include "selviostation.h"
@@ -14,6 +15,8 @@
 #include "transfers/dlgrecuperardatos.h"
 #include "transfertest.h"
 
+#include <functional>
+#include <vector>
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/log.h>
@@ -128,6 +131,25 @@ protected:
         ASSERT_TRUE(StationLink::MenuCommand(*m_frame, command));
     }
 
+    // Inside the transfer dialog open now, while the station sends at the slow pace the test set:
+    // once the label after caption shows that bytes came, runs act, and the station sends the
+    // rest at full speed. Returns the dialog; NULL, with a failure, when none opened.
+    wxDialog* MidTransfer(StationLink& link, const wxString& caption, const wxString& nothing,
+                          const std::function<void()>& act)
+    {
+        wxDialog* dialog = ModalDialog();
+        if (!dialog) {
+            ADD_FAILURE() << "no transfer dialog";
+            return nullptr;
+        }
+        EXPECT_TRUE(WaitFor([&] { return LabelAfter(dialog, caption) != nothing; }));
+        act();
+        link.Server().With([](SimStation& s) {
+            s.SetBaud(0);
+            return 0;
+        });
+        return dialog;
+    }
 };
 
 struct RetrievalCase
@@ -308,6 +330,12 @@ TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
             s.SetBaud(9600);
             return 0;
         });
+        // Into a fixed file, which keeps what it held.
+        const bool fixed = family == EQUIPO_ORVANE;
+        if (fixed) {
+            WriteFile(File("datos.dat"), "registros de antes");
+            SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+        }
         AnswerWatch watch;
         wxTheApp->CallAfter([&] {
             DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
@@ -328,6 +356,9 @@ TEST_F(Transfers, LeavingDuringTheTransferAbortsIt)
         EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + kKeptNote + KeptFile() + "\n"))
             << Messages();
         EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
+        if (fixed) {
+            EXPECT_EQ(ReadFile(File("datos.dat")), "registros de antes");
+        }
         EXPECT_TRUE(link.Disconnect(*m_frame));
     }
 }
@@ -357,45 +388,46 @@ TEST_F(Transfers, LeavingBeforeTheTransferStartsStillStopsIt)
     EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + note)) << Messages();
 }
 
-TEST_F(Transfers, ALinkThatDropsKeepsWhatCameAndLogsAnError)
+// A retrieval the link cuts, before its first record or after a few thousand bytes, leaves the
+// fixed file as it was, byte for byte; what came is set aside, and the log says where in red.
+TEST_F(Transfers, ACutRetrievalLeavesTheFixedFileWhole)
 {
-    StationLink link(EQUIPO_ORVANE);
-    Connect(link);
-    const std::string expected = RecordsText(link, true);
+    std::string before = "registros buenos de antes\n";
+    while (before.size() < 10000)
+        before += before;
+    WriteFile(File("datos.dat"), before);
     SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
-    link.Server().With([](SimStation& s) {
-        s.Faults().dropAfter = s.Sent() + 1500;
-        return 0;
-    });
-    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+    for (int cut : {0, 3000}) {
+        SCOPED_TRACE(cut);
+        StationLink link(EQUIPO_ORVANE);
+        Connect(link);
+        const std::string expected = RecordsText(link, true);
+        link.Server().With([&](SimStation& s) {
+            s.Faults().dropAfter = s.Sent() + cut;
+            return 0;
+        });
+        m_frame->m_textMensajes->Clear();
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
 
-    const std::string partial = ReadFile(File("datos.dat"));
-    EXPECT_GT(partial.size(), 500u);
-    EXPECT_LT(partial.size(), expected.size());
-    EXPECT_EQ(expected.compare(0, partial.size(), partial), 0);
-    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
-    EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
+        EXPECT_TRUE(ReadFile(File("datos.dat")) == before) << "the fixed file is as it was";
+        const wxString kept = KeptFile();
+        const wxString note = cut == 0 ? wxString() : kKeptNote + kept;
+        EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n" + (cut == 0 ? "" : note + "\n")))
+            << Messages();
+        EXPECT_EQ(LineColour(L"Recepción abortada"), wxColour(255, 0, 0));
+        if (cut > 0) {
+            EXPECT_EQ(LineColour(note), wxColour(255, 0, 0));
+            const std::string partial = ReadFile(kept);
+            EXPECT_GT(partial.size(), 1000u);
+            EXPECT_LT(partial.size(), expected.size());
+            EXPECT_EQ(expected.compare(0, partial.size(), partial), 0);
+        }
+        ASSERT_TRUE(StationLink::LinkReleased(*m_frame));
+    }
 }
 
-// A write the file refuses ends the transfer as a failure that names the file; the station is
-// told to stop.
-// The file of the last run is never left to pass for this run's records.
-TEST_F(Transfers, AnAcceptedRetrievalThatEndsBeforeItsFirstRecordEmptiesTheDefaultFile)
-{
-    StationLink link(EQUIPO_ORVANE);
-    Connect(link);
-    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
-    WriteFile(File("datos.dat"), "records of the last run\n");
-    link.Server().With([](SimStation& s) {
-        s.Faults().dropAfter = s.Sent();
-        return 0;
-    });
-    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
-
-    EXPECT_EQ(ReadFile(File("datos.dat")), "");
-    EXPECT_TRUE(Messages().EndsWith(L"Recepción abortada\n")) << Messages();
-}
-
+// A write the disk refuses ends the transfer as a failure that names the file; the station is
+// told to stop, and the fixed file keeps what it held.
 TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
 {
     StationLink link(EQUIPO_SELVIO);
@@ -404,23 +436,57 @@ TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
         s.SetBaud(19200);
         return 0;
     });
-    SetDefaultFile("def_retrieve", "retrieve_file", "/dev/full");
+    ASSERT_EQ(symlink("/dev/full", File("data.temp").fn_str()), 0);
+    WriteFile(File("datos.dat"), "registros de antes");
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
 
     EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\n"
-                                    "Error al escribir en el fichero /dev/full: " +
+                                    "Error al escribir en el fichero data.temp: " +
                                     wxSysErrorMsgStr(ENOSPC) + "\n"))
         << Messages();
     EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
     EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+    EXPECT_EQ(ReadFile(File("datos.dat")), "registros de antes");
 }
 
-// The folder of the default file removed while the records come: the open file still takes
-// them, but they go nowhere, so the transfer is a failure that names the file.
+// The temporary file removed while the records come: it still takes them, but they go nowhere,
+// so the transfer is a failure that names the file, and the fixed file keeps what it held.
 TEST_F(Transfers, AFileRemovedDuringTheTransferIsAFailure)
 {
     StationLink link(EQUIPO_SELVIO);
     Connect(link);
+    link.Server().With([](SimStation& s) {
+        s.SetBaud(9600);
+        return 0;
+    });
+    WriteFile(File("datos.dat"), "registros de antes");
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    AnswerWatch watch;
+    wxTheApp->CallAfter([&] {
+        wxDialog* dialog = MidTransfer(link, "Registros recibidos:", "0",
+                                       [&] { EXPECT_TRUE(wxRemoveFile(File("data.temp"))); });
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+        if (dialog->IsModal())
+            Click(dialog, ID_CANCELAR);
+    });
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+
+    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\nError al escribir en el fichero data.temp: " +
+                                    wxSysErrorMsgStr(ENOENT) + "\n"))
+        << Messages();
+    EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
+    EXPECT_EQ(ReadFile(File("datos.dat")), "registros de antes");
+}
+
+// The fixed file's folder gone by the end of a whole transfer: the file cannot be replaced,
+// which the log says in red, and the records are set aside.
+TEST_F(Transfers, RecordsThatCannotReplaceTheFixedFileAreSetAside)
+{
+    StationLink link(EQUIPO_SELVIO);
+    Connect(link);
+    const std::string expected = RecordsText(link, true);
     link.Server().With([](SimStation& s) {
         s.SetBaud(9600);
         return 0;
@@ -430,21 +496,22 @@ TEST_F(Transfers, AFileRemovedDuringTheTransferIsAFailure)
     SetDefaultFile("def_retrieve", "retrieve_file", path);
     AnswerWatch watch;
     wxTheApp->CallAfter([&] {
-        DlgRecuperarDatos* dialog = ModalDialog<DlgRecuperarDatos>();
+        wxDialog* dialog = MidTransfer(link, "Registros recibidos:", "0", [&] {
+            EXPECT_TRUE(wxFileName::Rmdir(File("datos"), wxPATH_RMDIR_RECURSIVE));
+        });
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return LabelAfter(dialog, "Registros recibidos:") != "0"; }));
-        ASSERT_TRUE(wxFileExists(path));
-        ASSERT_TRUE(wxFileName::Rmdir(File("datos"), wxPATH_RMDIR_RECURSIVE));
         ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
-        if (dialog->IsModal())
-            Click(dialog, ID_CANCELAR);
+        Click(dialog, ID_CANCELAR);
     });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
 
-    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\nError al escribir en el fichero " + path +
-                                    ": " + wxSysErrorMsgStr(ENOENT) + "\n"))
+    const wxString failure = "Error al copiar data.temp en " + path + ": " + wxSysErrorMsgStr(ENOENT);
+    const wxString kept = KeptFile();
+    EXPECT_TRUE(Messages().EndsWith(L"Recepción terminada correctamente\n" + failure + "\n" +
+                                    kKeptNote + kept + "\n"))
         << Messages();
-    EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
+    EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
+    EXPECT_TRUE(ReadFile(kept) == expected);
 }
 
 TEST_F(Transfers, DamagedRecordsAreCountedAndLogged)
@@ -788,26 +855,119 @@ TEST_P(EveryFamily, ClosingAProgramRetrievalEndsItAtOnce)
     }
 }
 
-// The program's copy to its default file shares the save step: one that fails is in the message
-// log, and the image stays in the temporary file.
+// The program's copy to its fixed file shares the save step: one that fails (the folder went
+// during the transfer) is in the message log, and the image stays in the temporary file.
 TEST_F(Transfers, AFailedCopyOfTheProgramIsLogged)
 {
     StationLink link(EQUIPO_ORVANE);
     Connect(link);
-    const std::string image = UploadImage(EQUIPO_ORVANE);
+    const std::string image = MakeOrvaneProgram(SomeBytes(6000, 3));
     link.Server().With([&](SimStation& s) {
         OrvaneOf(s).program = image;
+        s.SetBaud(9600);
         return 0;
     });
-    const wxString target = wxFileName(File("no_existe"), "programa.bin").GetFullPath();
+    ASSERT_TRUE(wxFileName::Mkdir(File("programas")));
+    const wxString target = wxFileName(File("programas"), "programa.bin").GetFullPath();
     SetDefaultFile("def_savep", "savep_file", target);
+    wxTheApp->CallAfter([&] {
+        MidTransfer(link, "Bytes recibidos:", "0 bytes", [&] {
+            EXPECT_TRUE(wxFileName::Rmdir(File("programas"), wxPATH_RMDIR_RECURSIVE));
+        });
+    });
     ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
 
     const wxString failure =
         "Error al copiar savep.temp en " + target + ": " + wxSysErrorMsgStr(ENOENT);
     EXPECT_TRUE(Messages().EndsWith("En fichero " + target + "\n" + failure + "\n")) << Messages();
     EXPECT_EQ(LineColour(failure), wxColour(255, 0, 0));
-    EXPECT_EQ(ReadFile(File("savep.temp")), image);
+    EXPECT_TRUE(ReadFile(File("savep.temp")) == image);
+}
+
+// A fixed file that cannot be written is said in red with its reason, and nothing reaches the
+// station, whichever retrieval it is for: the new-data cursor stays where it was, so a
+// retrieval of the new records into a good file then brings every one of them.
+TEST_P(EveryFamily, AFixedFileThatCannotBeWrittenSendsNothing)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    const std::string expected = RecordsText(link, false);
+    const long count = RecordCount(link, false);
+    ASSERT_GT(count, 0);
+    WriteFile(File("fichero"), "no es una carpeta");
+    ASSERT_TRUE(wxFileName::Mkdir(File("carpeta")));
+    WriteFile(File("solo_lectura.dat"), "protegidos");
+    ASSERT_EQ(chmod(File("solo_lectura.dat").fn_str(), 0444), 0);
+    WriteFile(File("inmutable.dat"), "fijos");
+    const struct
+    {
+        const char* name;
+        int error;
+    } files[] = {{"no_existe/datos.dat", ENOENT},
+                 {"fichero/datos.dat", ENOTDIR},
+                 {"carpeta", EISDIR},
+                 {"solo_lectura.dat", EACCES},
+                 {"inmutable.dat", EPERM}};
+    struct Operation
+    {
+        int command;
+        const char* flag;
+        const char* key;
+        const char* start;
+    };
+    std::vector<Operation> operations = {
+        {ID_RECUPERAR_NUEVO, "def_retrieve", "retrieve_file", "Recuperando datos"},
+        {ID_RECUPERAR_PROGRAMA, "def_savep", "savep_file", "Recuperar Programa"}};
+    if (GetParam() == EQUIPO_ORVANE)
+        operations.push_back({ID_VOLCAR_MEMORIA, "def_dump", "dump_file", "Volcando memoria"});
+    const size_t heard = link.Heard().Commands().size();
+    for (const Operation& op : operations) {
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(op.start) + " into " + f.name);
+            const wxString path = m_folder + "/" + f.name;
+            const ImmutableFile immutable(f.error == EPERM ? path : wxString());
+            if (f.error == EPERM && !immutable.Set())
+                continue; // neither the user nor the file system can make it so
+            SetDefaultFile(op.flag, op.key, path);
+            ASSERT_TRUE(StationLink::MenuCommand(*m_frame, op.command));
+            const wxString problem = "No se puede escribir en el fichero " + path + ": " +
+                                     wxSysErrorMsgStr(f.error);
+            EXPECT_TRUE(Messages().EndsWith(wxString(op.start) + "\n" + problem + "\n")) << Messages();
+            EXPECT_EQ(LineColour(problem), wxColour(255, 0, 0));
+        }
+        ConfigGroup("console_settings")->Write(op.flag, false);
+    }
+    EXPECT_EQ(link.Heard().Commands().size(), heard) << "nothing reached the station";
+    EXPECT_EQ(ReadFile(File("solo_lectura.dat")), "protegidos");
+    EXPECT_EQ(ReadFile(File("inmutable.dat")), "fijos");
+
+    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+    RetrieveAndLeave(ID_RECUPERAR_NUEVO, count);
+    EXPECT_TRUE(ReadFile(File("datos.dat")) == expected);
+    EXPECT_EQ(link.Heard().Commands().back(), "RETRIEVE");
+}
+
+// The temporary files in the current folder are checked as well: one that cannot be written (a
+// folder of that name) refuses its retrieval before anything reaches the station.
+TEST_P(EveryFamily, ATemporaryFileThatCannotBeWrittenSendsNothing)
+{
+    StationLink link(GetParam());
+    Connect(link);
+    ASSERT_TRUE(wxFileName::Mkdir(File("data.temp")));
+    ASSERT_TRUE(wxFileName::Mkdir(File("savep.temp")));
+    const size_t heard = link.Heard().Commands().size();
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_NUEVO));
+    EXPECT_TRUE(Messages().EndsWith(L"Recuperando datos\nERROR en recepción\n"
+                                    "Error al escribir en el fichero data.temp: " +
+                                    wxSysErrorMsgStr(EISDIR) + "\n"))
+        << Messages();
+    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_PROGRAMA));
+    EXPECT_TRUE(Messages().EndsWith(L"Recuperar Programa\nERROR en recepción de programa\n"
+                                    "No se puede escribir en el fichero savep.temp: " +
+                                    wxSysErrorMsgStr(EISDIR) + "\n"))
+        << Messages();
+    EXPECT_EQ(link.Heard().Commands().size(), heard) << "nothing reached the station";
+    EXPECT_TRUE(wxDirExists(File("data.temp")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EveryFamily, ::testing::Values(EQUIPO_SELVIO, EQUIPO_ORVANE),

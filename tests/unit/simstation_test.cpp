@@ -41,6 +41,21 @@ TEST(LineOutput, BytesArriveAtTheLineRate)
     EXPECT_EQ(kSimNever, line.NextArrival());
 }
 
+// A test that slows the line until something has come, then lets the rest through at once.
+TEST(LineOutput, ARateChangedMidwayCarriesWhatIsStillQueued)
+{
+    LineOutput line;
+    line.SetBaud(10000); // 1 ms a byte
+    line.Push(std::string(100, 'a'), 0);
+    line.Push("bc", 0); // queued behind, for 100 ms from now
+    line.Push("d", 500000);
+    char buf[200];
+    EXPECT_EQ(10, line.Take(buf, sizeof buf, 10000));
+    line.SetBaud(0);
+    EXPECT_EQ(92, line.Take(buf, sizeof buf, 10000)) << "the rest and the block behind, at once";
+    EXPECT_EQ(500000, line.NextArrival()) << "a block queued for later still waits for its time";
+}
+
 TEST(LineOutput, CutKeepsWhatArrivedAndDropsLaterBlocks)
 {
     LineOutput line;

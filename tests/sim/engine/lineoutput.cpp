@@ -8,6 +8,15 @@ namespace {
 const int64_t kByteTimesBaud = 10 * 1000000LL;
 } // namespace
 
+void LineOutput::SetBaud(int baud)
+{
+    m_baud = baud;
+    for (size_t i = 1; i < m_blocks.size(); ++i) {
+        const Block& before = m_blocks[i - 1];
+        m_blocks[i].start = std::max(m_blocks[i].asked, ArrivalOf(before, before.bytes.size() - 1));
+    }
+}
+
 SimTime LineOutput::ArrivalOf(const Block& b, size_t index) const
 {
     if (m_baud <= 0)
@@ -46,7 +55,7 @@ int64_t LineOutput::Push(const std::string& bytes, SimTime start)
 {
     if (bytes.empty())
         return 0;
-    Block b{m_nextId++, bytes, std::max(start, FreeAt()), 0};
+    Block b{m_nextId++, bytes, std::max(start, FreeAt()), 0, start};
     m_blocks.push_back(std::move(b));
     return m_blocks.back().id;
 }

@@ -11,7 +11,8 @@
 class LineOutput
 {
 public:
-    void SetBaud(int baud) { m_baud = baud; }
+    // Also for what is still queued: a rate changed midway carries the rest at the new rate.
+    void SetBaud(int baud);
 
     // Queues bytes that start out at `start` or when the line is free, whichever is later.
     // Returns an id for Arrived and Cut.
@@ -36,6 +37,7 @@ private:
         std::string bytes;
         SimTime start;
         size_t taken;
+        SimTime asked; // the start it was queued with
     };
     SimTime ArrivalOf(const Block& b, size_t index) const;
     size_t ArrivedIn(const Block& b, SimTime now) const;

@@ -1,3 +1,4 @@
+#include "immutablefile.h"
 #include "scratchfolder.h"
 #include "transfers/savetemporary.h"
 
@@ -99,6 +100,61 @@ TEST_F(TemporaryFile, ACopyThatFailsLeavesTheTargetAsItWas)
     EXPECT_EQ(error, "Error al copiar " + File("data.temp") + " en " + nowhere + ": " +
                          wxSysErrorMsgStr(ENOENT));
     EXPECT_TRUE(Text(File("data.temp")) == records) << "the records stay";
+}
+
+// What cannot take a copy's place is said before anything is written, with the system's reason,
+// and is never replaced: not a file nobody may write (the superuser included), nor an immutable
+// one, nor anything but a plain file. The check leaves nothing behind.
+TEST_F(TemporaryFile, WhatCannotBeReplacedIsSaidBeforehandAndLeftAsItIs)
+{
+    Put(File("datos.dat"), "registros de antes");
+    ASSERT_EQ(symlink("datos.dat", File("enlace.dat").fn_str()), 0);
+    Put(File("fichero"), "no es una carpeta");
+    ASSERT_TRUE(wxFileName::Mkdir(File("carpeta")));
+    Put(File("solo_lectura.dat"), "protegidos");
+    ASSERT_EQ(chmod(File("solo_lectura.dat").fn_str(), 0444), 0);
+    ASSERT_EQ(mkfifo(File("tuberia").fn_str(), 0666), 0);
+    Put(File("inmutable.dat"), "fijos");
+    const ImmutableFile immutable(File("inmutable.dat"));
+    const std::vector<wxString> before = Names();
+    const struct
+    {
+        const char* name;
+        wxString reason; // empty: it can be written
+    } cases[] = {
+        {"datos.dat", ""},
+        {"nuevo.dat", ""},
+        {"enlace.dat", ""},
+        {"no_existe/datos.dat", wxSysErrorMsgStr(ENOENT)},
+        {"fichero/datos.dat", wxSysErrorMsgStr(ENOTDIR)},
+        {"carpeta", wxSysErrorMsgStr(EISDIR)},
+        {"solo_lectura.dat", wxSysErrorMsgStr(EACCES)},
+        {"tuberia", "No es un fichero normal"},
+        {"inmutable.dat", wxSysErrorMsgStr(EPERM)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "inmutable.dat" && !immutable.Set())
+            continue; // neither the user nor the file system can make it so
+        const wxString target = m_folder + "/" + c.name;
+        EXPECT_EQ(FileWriteProblem(target),
+                  c.reason.empty() ? wxString()
+                                   : "No se puede escribir en el fichero " + target + ": " + c.reason);
+        EXPECT_EQ(Names(), before) << "the check leaves nothing behind";
+        if (c.reason.empty())
+            continue;
+        Put(File("data.temp"), "nuevos");
+        wxString error;
+        EXPECT_FALSE(MoveTemporaryFile(File("data.temp"), target, &error));
+        EXPECT_EQ(error, "Error al copiar " + File("data.temp") + " en " + target + ": " + c.reason);
+        EXPECT_EQ(Text(File("data.temp")), "nuevos");
+        ASSERT_TRUE(wxRemoveFile(File("data.temp")));
+    }
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(Text(File("solo_lectura.dat")), "protegidos");
+    EXPECT_EQ(Text(File("inmutable.dat")), "fijos");
+    struct stat st;
+    EXPECT_TRUE(stat(File("tuberia").fn_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 // "data-" and the date and time of the file's last change, in the local zone.
