@@ -118,8 +118,8 @@ void ExpectCentredOnParent(wxTopLevelWindow* window)
 {
     if (window->IsMaximized())
         return;
-    const wxRect rect = window->GetScreenRect();
-    const wxRect parent = wxGetTopLevelParent(window->GetParent())->GetScreenRect();
+    const wxRect rect = ScreenFrame(window);
+    const wxRect parent = ScreenFrame(wxGetTopLevelParent(window->GetParent()));
     const wxPoint off = (rect.GetPosition() + rect.GetSize() / 2) -
                         (parent.GetPosition() + parent.GetSize() / 2);
     EXPECT_LE(std::abs(off.x), kCentreSlack) << window->GetTitle() << " lies off the centre";
