@@ -7,6 +7,7 @@
 #include "settings/configgroup.h"
 #include "testdisplay.h"
 #include "widgets/callbacktimer.h"
+#include "widgets/wholewindow.h"
 
 #include <functional>
 #include <gtk/gtk.h>
@@ -35,6 +36,19 @@ void ShowMessageBox(wxWindow* owner)
     });
     user.Start(50);
     wxMessageBox("El fichero program.bin está vacío.", "Enviar Programa", wxOK | wxICON_ERROR, owner);
+}
+
+// A dialog of the main window that has ended and lives on a moment hidden, as one does until
+// its Destroy() has run: the window manager leaves it without a frame and says so.
+void EndADialog(wxWindow* owner)
+{
+    WholeDialog dialog(owner, wxID_ANY, "Acabado", wxDefaultPosition, wxSize(200, 100),
+                       wxDEFAULT_DIALOG_STYLE);
+    dialog.Show();
+    ASSERT_TRUE(WaitFor([&] { return ShownByToolkit(&dialog); }));
+    RunEvents(100);
+    dialog.Hide();
+    RunEvents(200);
 }
 
 bool Near(const wxRect& a, const wxRect& b, int slack)
@@ -137,6 +151,10 @@ TEST_P(Placement, ADialogOpensCentredOnTheMainWindowWhateverWasShownBefore)
     const Before befores[] = {
         {"nothing", [](Placement&, wxFrame*) {}},
         {"a message box", [](Placement&, wxFrame* frame) { ShowMessageBox(frame); }},
+        {"an ended dialog and a message box", [](Placement&, wxFrame* frame) {
+             EndADialog(frame);
+             ShowMessageBox(frame);
+         }},
         {"two message boxes", [](Placement&, wxFrame* frame) {
              ShowMessageBox(frame);
              ShowMessageBox(frame);
@@ -172,8 +190,10 @@ TEST_P(Placement, TheMainWindowComesBackWhereItWasLeftSessionAfterSession)
         SCOPED_TRACE("session " + std::to_string(session));
         OpenPlaced();
         EXPECT_PRED3(Near, Settled(m_frame), left, kPlaceSlack) << Text(Settled(m_frame));
+        EndADialog(m_frame);
         ShowMessageBox(m_frame);
         MaximiseAndBack();
+        EndADialog(m_frame);
         ShowMessageBox(m_frame);
         EXPECT_PRED3(Near, Settled(m_frame), left, kPlaceSlack) << Text(Settled(m_frame));
         Close();
