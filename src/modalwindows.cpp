@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
 
 ModalWindows& ModalWindows::Get()
 {
@@ -31,4 +32,11 @@ void ModalWindows::Exit(wxDialog* dialog)
     const auto last = std::find(m_open.rbegin(), m_open.rend(), dialog);
     if (last != m_open.rend())
         m_open.erase(std::next(last).base());
+}
+
+int OwnedMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style)
+{
+    // Without an owner the toolkit picks one, not always the window the box is about.
+    wxASSERT_MSG(owner, "a message box without its owner");
+    return wxMessageBox(text, caption, style | wxCENTRE, owner);
 }

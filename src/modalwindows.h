@@ -3,6 +3,13 @@
 
 #include <vector>
 #include <wx/modalhook.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+// A message box owned by the window it is shown from (a dialog, the main window): it stays over
+// that window and opens centred on it. Returns what wxMessageBox returns.
+int OwnedMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style);
 
 // The modal windows in their modal run, in the order they were opened, native file and message
 // dialogs included (the toolkit's list of top-level windows does not hold those). Made on first

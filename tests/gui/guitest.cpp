@@ -403,6 +403,17 @@ void AnswerNextQuestion(int answer)
     WhileNextDialogRuns([answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); });
 }
 
+wxDialog* InnermostModal()
+{
+    wxDialog* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+        wxDialog* dialog = dynamic_cast<wxDialog*>(w);
+        if (dialog && dialog->IsModal())
+            found = dialog;
+    }
+    return found;
+}
+
 int LastDialogResult()
 {
     return g_lastDialogResult;

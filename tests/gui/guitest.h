@@ -74,6 +74,9 @@ bool MapLate(wxWindow* window);
 // answer (wxID_YES or wxID_NO).
 void AnswerNextQuestion(int answer);
 
+// The modal dialog whose loop runs now: the newest one; NULL when none runs.
+wxDialog* InnermostModal();
+
 // The code with which the last of the program's own dialogs ended its modal run; -1 before any.
 int LastDialogResult();
 
