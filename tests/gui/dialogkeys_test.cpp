@@ -49,11 +49,11 @@ void RightClick(wxDialog& dialog, const wxString& text)
     tree->GetEventHandler()->ProcessEvent(click);
 }
 
-// Gives the keyboard focus to the X window xid, as a click there does.
+// Gives the keyboard focus to the X window xid, as a click there does; None: to no window.
 void FocusX(wxWindow* any, Window xid)
 {
     Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(any->GetHandle()));
-    XSetInputFocus(display, xid ? xid : DefaultRootWindow(display), RevertToNone, CurrentTime);
+    XSetInputFocus(display, xid, RevertToNone, CurrentTime);
     XFlush(display);
 }
 
@@ -66,7 +66,7 @@ bool FocusElsewhere(wxDialog& dialog, wxWindow* field)
     field->SetFocus();
     if (!WaitFor([&] { return gtk_window_has_toplevel_focus(window) && wxWindow::FindFocus() == field; }))
         return false;
-    FocusX(&dialog, 0);
+    FocusX(&dialog, None);
     return WaitFor([&] { return !gtk_window_has_toplevel_focus(window) && !wxWindow::FindFocus(); });
 }
 
@@ -148,18 +148,6 @@ void PrintTo(const EscapeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// Where a user's key goes in dialog: the window with the keyboard focus, or else a button.
-wxWindow* KeyTarget(wxDialog& d)
-{
-    wxWindow* focus = wxWindow::FindFocus();
-    if (focus && wxGetTopLevelParent(focus) == &d)
-        return focus;
-    for (wxButton* button : Controls<wxButton>(&d))
-        if (button->IsShownOnScreen() && button->IsEnabled())
-            return button;
-    return &d;
-}
-
 class EscapeKey : public DialogKeys, public ::testing::WithParamInterface<EscapeCase>
 {
 };
@@ -194,7 +182,7 @@ TEST_P(EscapeKey, DoesWhatTheCloseBoxDoes)
             ASSERT_TRUE(WaitFor([&] { return Heard("INPUTVAL").size() >= readings + 2; }, 20000));
         }
         const size_t atEscape = BytesHeard();
-        PressKey(KeyTarget(d), WXK_ESCAPE);
+        PressKeyIn(d, WXK_ESCAPE);
         escaped = WaitFor([&] { return !d.IsModal(); });
         if (!escaped) {
             d.Close();
@@ -319,7 +307,7 @@ TEST_F(DialogKeys, TheCursorsErrorBoxIsOwnedByTheCursor)
     ASSERT_TRUE(Connect(EQUIPO_SELVIO));
     WhenOpen("Cursor de Datos Nuevos", CursorRead, [](wxDialog& d) {
         Field(d, 1)->ChangeValue("15x");
-        for (bool active : {true}) {
+        for (bool active : {true, false}) {
             SCOPED_TRACE(active ? "the cursor active" : "another program active");
             if (!active)
                 ASSERT_TRUE(FocusElsewhere(d, Field(d, 1)));

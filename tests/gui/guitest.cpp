@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
@@ -358,6 +359,25 @@ void PressKey(wxWindow* window, int key, int modifiers)
     keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(5, 5));
     RunEvents(20);
     keyboard.Char(key, modifiers);
+    RunEvents(100);
+}
+
+void PressKeyIn(wxDialog& dialog, int key)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && wxGetTopLevelParent(focus) == &dialog)
+        return PressKey(focus, key);
+    for (wxButton* button : Controls<wxButton>(&dialog)) {
+        if (button->IsShownOnScreen() && button->IsEnabled())
+            return PressKey(button, key);
+    }
+    // Nothing in it takes the focus: the key goes to the dialog once it is the active window.
+    GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_TRUE(WaitFor([window] { return gtk_window_has_toplevel_focus(window); }, 2000))
+        << "the dialog never became the active window";
+    keyboard.Char(key);
     RunEvents(100);
 }
 

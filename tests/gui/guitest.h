@@ -38,6 +38,10 @@ void Click(wxWindow* button);
 // It goes through the display as a user's key does, so it reaches the program as GTK delivers it.
 void PressKey(wxWindow* window, int key, int modifiers = 0);
 
+// A key typed while dialog is the active window: it goes to the window with the focus inside
+// it, or else to its first button, or else to the dialog itself.
+void PressKeyIn(wxDialog& dialog, int key);
+
 // What the last file dialog asked, as its user saw it.
 struct FileDialogSeen
 {
