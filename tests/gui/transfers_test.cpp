@@ -890,10 +890,14 @@ TEST_F(Transfers, EscapeStopsNoTransfer)
                 EXPECT_TRUE(ModalDialog()) << "Escape ended the dialog";
             });
             ASSERT_NE(dialog, nullptr);
-            // The records stay on the screen until the technician leaves.
+            // The records stay on the screen until the technician leaves, with Escape too now.
             if (c.command == ID_RECUPERAR_TODO) {
                 ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
-                Click(dialog, ID_CANCELAR);
+                PressKeyIn(*dialog, WXK_ESCAPE);
+                if (!WaitFor([&] { return !dialog->IsModal(); })) {
+                    ADD_FAILURE() << "Escape did not leave the records";
+                    Click(dialog, ID_CANCELAR);
+                }
             }
         });
         ASSERT_TRUE(StationLink::MenuCommand(*m_frame, c.command));
