@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 ModalWindows& ModalWindows::Get()
 {
@@ -38,5 +39,17 @@ int OwnedMessageBox(wxWindow* owner, const wxString& text, const wxString& capti
 {
     // Without an owner the toolkit picks one, not always the window the box is about.
     wxASSERT_MSG(owner, "a message box without its owner");
-    return wxMessageBox(text, caption, style | wxCENTRE, owner);
+    // The toolkit's native box centres its inner area where its frame should go: under a window
+    // manager it opens a title bar's height below the owner's centre. This one is placed whole.
+    wxGenericMessageDialog box(owner, text, caption, style);
+    switch (box.ShowModal()) {
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    case wxID_CANCEL:
+        return wxCANCEL;
+    default:
+        return wxOK;
+    }
 }

@@ -4,6 +4,7 @@
 #include "ids.h"
 #include "stationdialogs.h"
 
+#include <cstdlib>
 #include <functional>
 #include <wx/combobox.h>
 #include <wx/config.h>
@@ -321,6 +322,58 @@ TEST_F(DialogKeys, TheCursorsErrorBoxIsOwnedByTheCursor)
     Command(ID_CAMBIAR_CURSOR);
     EXPECT_EQ(LastDialogResult(), 2);
     EXPECT_TRUE(Heard("USER ").empty());
+}
+
+// The outer rectangle of a shown window, its window manager's frame included.
+GdkRectangle Outer(GtkWindow* window)
+{
+    GdkRectangle outer = {0, 0, 0, 0};
+    if (GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window)))
+        gdk_window_get_frame_extents(shown, &outer);
+    return outer;
+}
+
+// The shown window that is transient for owner; NULL when none is.
+GtkWindow* ShownTransientFor(GtkWindow* owner)
+{
+    GtkWindow* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        if (gtk_window_get_transient_for(window) == owner && gtk_widget_get_mapped(GTK_WIDGET(window)))
+            found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// The box opens whole and centred on the cursor, its frame included: shown for real.
+TEST_F(DialogKeys, TheCursorsErrorBoxOpensCentredOnIt)
+{
+    ASSERT_TRUE(Connect(EQUIPO_SELVIO));
+    WhenOpen("Cursor de Datos Nuevos", CursorRead, [](wxDialog& d) {
+        GtkWindow* owner = GTK_WINDOW(d.GetHandle());
+        const auto offset = [owner] {
+            const GdkRectangle a = Outer(owner), b = Outer(ShownTransientFor(owner));
+            return wxPoint((b.x + b.width / 2) - (a.x + a.width / 2), (b.y + b.height / 2) - (a.y + a.height / 2));
+        };
+        WhenReady([owner] { return ShownTransientFor(owner) != nullptr; },
+                  [owner, offset] {
+                      // Placed once the window manager has framed it.
+                      WaitFor([&] { return std::abs(offset().x) <= 3 && std::abs(offset().y) <= 3; }, 2000);
+                      EXPECT_LE(std::abs(offset().x), 3) << offset().x;
+                      EXPECT_LE(std::abs(offset().y), 3) << offset().y;
+                      gtk_window_close(ShownTransientFor(owner));
+                  },
+                  "the box never showed");
+        Field(d, 1)->ChangeValue("15x");
+        AnswerNextMessageDialog(wxID_NONE);
+        Click(Button(d, ID_ACEPTAR));
+        EXPECT_TRUE(d.IsModal());
+        Click(Button(d, ID_CANCELAR));
+    });
+    Command(ID_CAMBIAR_CURSOR);
+    EXPECT_EQ(LastDialogResult(), 2);
 }
 
 } // namespace
