@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
+
+int ShowMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style)
+{
+    return wxMessageBox(text, caption, style | wxCENTRE, owner);
+}
 
 ModalWindows& ModalWindows::Get()
 {

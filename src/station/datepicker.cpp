@@ -1,5 +1,7 @@
 #include "station/datepicker.h"
 
+#include "station/typedentries.h"
+
 #include <wx/calctrl.h>
 #include <wx/textctrl.h>
 
@@ -7,11 +9,14 @@ namespace {
 
 const char kFormat[] = "%d/%m/%Y";
 
-// The whole text as a date in the picker's format.
-bool ParseDate(const wxString& text, wxDateTime* date)
+// The whole text as a day in the picker's format, at noon, which every local day has.
+bool ReadDate(const wxString& text, wxDateTime* date)
 {
-    wxString::const_iterator end;
-    return date->ParseFormat(text, kFormat, &end) && end == text.end();
+    int day = 0, month = 0, year = 0;
+    if (!ParseDate(text, &day, &month, &year))
+        return false;
+    *date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year, 12);
+    return date->IsValid();
 }
 
 } // namespace
@@ -31,10 +36,11 @@ public:
     }
     wxWindow* GetControl() override { return this; }
     wxSize GetAdjustedSize(int, int, int) override { return GetBestSize(); }
+    // The calendar opens on the day typed.
     void SetStringValue(const wxString& text) override
     {
         wxDateTime date;
-        if (ParseDate(text, &date))
+        if (ReadDate(text, &date))
             SetDate(date);
     }
     wxString GetStringValue() const override
@@ -47,6 +53,7 @@ private:
     void OnPicked(wxCalendarEvent&)
     {
         GetComboCtrl()->SetText(GetStringValue());
+        GetComboCtrl()->GetTextCtrl()->MarkDirty();
         Dismiss();
     }
 };
@@ -56,8 +63,6 @@ DatePicker::DatePicker(wxWindow* parent, wxWindowID id)
 {
     SetPopupControl(m_calendar);
     SetDate(wxDateTime::Today());
-    Bind(wxEVT_TEXT, &DatePicker::OnText, this);
-    GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, &DatePicker::OnKillFocus, this);
 }
 
 void DatePicker::SetDate(const wxDateTime& date)
@@ -68,21 +73,6 @@ void DatePicker::SetDate(const wxDateTime& date)
 
 wxDateTime DatePicker::GetDate() const
 {
-    return m_calendar->GetDate().GetDateOnly();
-}
-
-// A date typed whole counts at once.
-void DatePicker::OnText(wxCommandEvent& event)
-{
     wxDateTime date;
-    if (ParseDate(GetValue(), &date))
-        m_calendar->SetDate(date);
-    event.Skip();
-}
-
-// What is left typed but is no date gives way to the date the picker holds.
-void DatePicker::OnKillFocus(wxFocusEvent& event)
-{
-    SetText(m_calendar->GetStringValue());
-    event.Skip();
+    return ReadDate(GetValue(), &date) ? date : wxDateTime();
 }
