@@ -59,15 +59,16 @@ private:
 };
 
 DatePicker::DatePicker(wxWindow* parent, wxWindowID id)
-    : wxComboCtrl(parent, id, wxEmptyString), m_calendar(new CalendarPopup)
+    : wxComboCtrl(parent, id, wxEmptyString)
 {
-    SetPopupControl(m_calendar);
+    SetPopupControl(new CalendarPopup);
     SetDate(wxDateTime::Today());
 }
 
+// The calendar takes the field's date as it opens, so that a refresh of the field never moves a
+// calendar being looked through.
 void DatePicker::SetDate(const wxDateTime& date)
 {
-    m_calendar->SetDate(date);
     SetText(date.Format(kFormat));
 }
 

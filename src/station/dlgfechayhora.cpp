@@ -41,6 +41,13 @@ bool ClockHolds(bool orvane, const WallClock& c)
     return seconds >= 0 && seconds <= (orvane ? kOrvaneLastSecond : kSelvioLastSecond);
 }
 
+// What the technician types or picks in a station field is what "&Aceptar" sends: once edited, a
+// field is left as it is, and the refresh also leaves alone the field that has the focus.
+bool Refreshes(const wxWindow* field, const wxTextCtrl* text, bool reading)
+{
+    return !text->IsModified() && (reading || !field->HasFocus());
+}
+
 } // namespace
 
 DlgFechaYHora::DlgFechaYHora(MainFrame* parent, wxWindowID id, DataloggerManager* manager,
@@ -77,14 +84,6 @@ void DlgFechaYHora::OnEndProcessing()
     m_aceptar->Enable(true);
 }
 
-// What the technician types or picks in a station field is what "&Aceptar" sends: the refresh
-// leaves a field alone while it has the focus and once it has been edited; a new reading fills it
-// again.
-bool DlgFechaYHora::Refreshes(wxTextCtrl* field, bool reading) const
-{
-    return FindFocus() != field && (reading || !field->IsModified());
-}
-
 void DlgFechaYHora::UpdateClocks(bool reading)
 {
     const wxDateTime now = m_frame->PcNow();
@@ -97,9 +96,9 @@ void DlgFechaYHora::UpdateClocks(bool reading)
     m_fechaHoraEquipo += wxTimeSpan::Second();
     if (!m_activarRefresco->IsChecked())
         return;
-    if (Refreshes(m_fechaEquipo->GetTextCtrl(), reading))
+    if (Refreshes(m_fechaEquipo, m_fechaEquipo->GetTextCtrl(), reading))
         m_fechaEquipo->SetDate(PickerDate(DateTimeToWallClock(m_fechaHoraEquipo)));
-    if (Refreshes(m_horaEquipo, reading))
+    if (Refreshes(m_horaEquipo, m_horaEquipo, reading))
         m_horaEquipo->ChangeValue(m_fechaHoraEquipo.Format("%H:%M:%S", wxDateTime::UTC));
 }
 
@@ -180,10 +179,14 @@ void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)
 {
     if (!TakeAnswer())
         return;
-    if (m_setEndsDialog)
+    if (m_setEndsDialog) {
         RequestClose(RESULT_OK);
-    else
-        ReadDateTime();
+        return;
+    }
+    // The station now runs on the PC's clock: what was typed gives way to its reading.
+    m_fechaEquipo->GetTextCtrl()->DiscardEdits();
+    m_horaEquipo->DiscardEdits();
+    ReadDateTime();
 }
 
 void DlgFechaYHora::OnDateTime(wxDataloggerResponseEvent& event)

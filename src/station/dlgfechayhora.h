@@ -10,7 +10,6 @@
 class DataloggerManager;
 class MainFrame;
 class wxDataloggerResponseEvent;
-class wxTextCtrl;
 
 // The PC clock and the station clock side by side, refreshed every second. Sets the station
 // clock to a typed time ("&Aceptar", which then ends the dialog) or to the PC clock in local
@@ -29,7 +28,6 @@ protected:
 private:
     // reading: just after a reading of the station's clock.
     void UpdateClocks(bool reading);
-    bool Refreshes(wxTextCtrl* field, bool reading) const;
     void ReadDateTime();
     // endsDialog: the set comes from "&Aceptar", and its answer ends the dialog.
     void SendDateTime(const wxDateTime& when, bool endsDialog);
