@@ -51,6 +51,14 @@ protected:
     {
         return WithModel([](auto& m, SimStation& s) { return m.clock.Get(s.Now()); });
     }
+    // The dialog left by the technician, the station's clock untouched.
+    void ExpectLeftWithNothingSent()
+    {
+        EXPECT_EQ(LastDialogResult(), 2);
+        EXPECT_FALSE(Logged("Fecha modificada"));
+        EXPECT_EQ(Heard("DATE ").size(), 0u);
+        EXPECT_EQ(Heard("TIME ").size(), 0u);
+    }
 };
 
 TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
@@ -175,32 +183,11 @@ TEST_P(ClockDialog, SetsTheStationClockToATypedTimeOnThePickedDay)
     EXPECT_LE(held.second, 3);
 }
 
-TEST_P(ClockDialog, RefusesATypedTextThatIsNoWholeTime)
-{
-    ASSERT_TRUE(Connect(GetParam()));
-    WhileNextDialogRuns([](wxDialog& d) {
-        ClockControls c(d);
-        ASSERT_TRUE(c.WaitForReading());
-        c.refresh->SetValue(false);
-        for (const char* text : {"24:00:00", "07:60:00", "07:05", "ab:cd:ef", "07:05:00x", "07:05:00 ", ""}) {
-            AnswerNextMessageDialog(wxID_OK);
-            c.time->ChangeValue(text);
-            Click(c.aceptar);
-            EXPECT_TRUE(d.IsModal()) << text;
-            EXPECT_TRUE(c.aceptar->IsEnabled()) << text;
-        }
-        Click(c.cancelar);
-    });
-    Command(ID_FECHA_HORA);
-    EXPECT_EQ(LastDialogResult(), 2);
-    EXPECT_EQ(Heard("TIME ").size(), 0u);
-    EXPECT_EQ(Heard("DATE ").size(), 0u);
-}
-
-// A date that is no whole day of the calendar with a four-digit year, or that the family's clock
-// cannot hold (seconds from its records' epoch: Selvio signed, Orvane unsigned), is refused in a
-// box of the dialog's own; nothing is sent and the dialog stays as it was.
-TEST_P(ClockDialog, RefusesADateThatIsNoWholeDateTheStationCanHold)
+// A time that is no whole time of day, a date that is no whole day of the calendar with a
+// four-digit year, or a moment the family's clock cannot hold (seconds from its records' epoch:
+// Selvio signed, Orvane unsigned) is refused in a box of the dialog's own, the time first; nothing
+// is sent and the dialog stays as it was.
+TEST_P(ClockDialog, RefusesWhatIsNoWholeTimeOrDateTheStationCanHold)
 {
     ASSERT_TRUE(Connect(GetParam()));
     const bool orvane = GetParam() == EQUIPO_ORVANE;
@@ -208,16 +195,25 @@ TEST_P(ClockDialog, RefusesADateThatIsNoWholeDateTheStationCanHold)
     {
         const char* date;
         const char* time;
+        const char* message;
     } refused[] = {
-        {"10/06/24", "07:05:00"},
-        {"10/06/202", "07:05:00"},
-        {"31/02/2031", "07:05:00"},
-        {"10/06/20311", "07:05:00"},
-        {"10/6", "07:05:00"},
-        {"", "07:05:00"},
-        {orvane ? "31/12/2000" : "31/12/1992", "23:59:59"},
-        {orvane ? "06/02/2137" : "19/01/2061", orvane ? "06:28:16" : "03:14:08"},
-        {orvane ? "01/01/2138" : "01/01/2062", "00:00:00"},
+        {"10/06/2031", "24:00:00", "Hora no valida"},
+        {"10/06/2031", "07:60:00", "Hora no valida"},
+        {"10/06/2031", "07:05", "Hora no valida"},
+        {"10/06/2031", "ab:cd:ef", "Hora no valida"},
+        {"10/06/2031", "07:05:00x", "Hora no valida"},
+        {"10/06/2031", "07:05:00 ", "Hora no valida"},
+        {"10/06/2031", "", "Hora no valida"},
+        {"31/02/2031", "24:00:00", "Hora no valida"},
+        {"10/06/24", "07:05:00", "Fecha no valida"},
+        {"10/06/202", "07:05:00", "Fecha no valida"},
+        {"31/02/2031", "07:05:00", "Fecha no valida"},
+        {"10/06/20311", "07:05:00", "Fecha no valida"},
+        {"10/6", "07:05:00", "Fecha no valida"},
+        {"", "07:05:00", "Fecha no valida"},
+        {orvane ? "31/12/2000" : "31/12/1992", "23:59:59", "Fecha no valida"},
+        {orvane ? "06/02/2137" : "19/01/2061", orvane ? "06:28:16" : "03:14:08", "Fecha no valida"},
+        {orvane ? "01/01/2138" : "01/01/2062", "00:00:00", "Fecha no valida"},
     };
     WhileNextDialogRuns([&](wxDialog& d) {
         ClockControls c(d);
@@ -228,25 +224,17 @@ TEST_P(ClockDialog, RefusesADateThatIsNoWholeDateTheStationCanHold)
             c.date->GetTextCtrl()->SetValue(k.date);
             c.time->ChangeValue(k.time);
             Click(c.aceptar);
-            EXPECT_EQ(LastMessage(), "Fecha no valida");
+            EXPECT_EQ(LastMessage(), k.message);
             EXPECT_EQ(LastMessageOwner(), &d);
             EXPECT_TRUE(d.IsModal());
             EXPECT_TRUE(c.aceptar->IsEnabled());
             EXPECT_EQ(c.date->GetValue(), k.date);
             EXPECT_EQ(c.time->GetValue(), k.time);
         }
-        // A wrong time is said first, in a box of the dialog's too.
-        AnswerNextMessageDialog(wxID_OK);
-        c.time->ChangeValue("24:00:00");
-        Click(c.aceptar);
-        EXPECT_EQ(LastMessage(), "Hora no valida");
-        EXPECT_EQ(LastMessageOwner(), &d);
         Click(c.cancelar);
     });
     Command(ID_FECHA_HORA);
-    EXPECT_EQ(LastDialogResult(), 2);
-    EXPECT_EQ(Heard("DATE ").size(), 0u);
-    EXPECT_EQ(Heard("TIME ").size(), 0u);
+    ExpectLeftWithNothingSent();
 }
 
 // Escape does what the close box does, whatever has been typed: the dialog ends and the station
@@ -265,10 +253,7 @@ TEST_P(ClockDialog, EscapeClosesTheDialogAndSendsNothing)
         }
     });
     Command(ID_FECHA_HORA);
-    EXPECT_EQ(LastDialogResult(), 2);
-    EXPECT_FALSE(Logged("Fecha modificada"));
-    EXPECT_EQ(Heard("DATE ").size(), 0u);
-    EXPECT_EQ(Heard("TIME ").size(), 0u);
+    ExpectLeftWithNothingSent();
 }
 
 // The station gets the PC's wall clock, or UTC's, on both sides of each change of summer time,
@@ -500,8 +485,7 @@ TEST_F(ClockDates, TheDateBoxIsCentredOnTheDialogUnderAWindowManager)
         Click(c.cancelar);
     });
     Command(ID_FECHA_HORA);
-    EXPECT_EQ(LastDialogResult(), 2);
-    EXPECT_EQ(Heard("DATE ").size(), 0u);
+    ExpectLeftWithNothingSent();
 }
 
 using ClockDialogFailures = StationDialogTest;
