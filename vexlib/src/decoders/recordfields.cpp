@@ -57,7 +57,8 @@ int64_t DateTimeToSeconds(int day, int month, int year, int hour, int minute, in
         return -1;
     const int64_t years = year - epochYear;
     const int64_t yearInCycle = years % 4;
-    const int64_t days = years / 4 * 1461 + yearInCycle * 365 + kDaysBefore[yearInCycle == 3 ? 1 : 0][month - 1] + day - 1;
+    const int64_t days =
+        years / 4 * 1461 + yearInCycle * 365 + kDaysBefore[yearInCycle == 3 ? 1 : 0][month - 1] + day - 1;
     return days * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
