@@ -32,6 +32,7 @@ public:
             return false;
         Bind(wxEVT_CALENDAR_SEL_CHANGED, &CalendarPopup::OnPicked, this);
         Bind(wxEVT_CALENDAR_DOUBLECLICKED, &CalendarPopup::OnPicked, this);
+        Bind(wxEVT_CHAR_HOOK, &CalendarPopup::OnKey, this);
         return true;
     }
     wxWindow* GetControl() override { return this; }
@@ -55,6 +56,14 @@ private:
         GetComboCtrl()->SetText(GetStringValue());
         GetComboCtrl()->GetTextCtrl()->MarkDirty();
         Dismiss();
+    }
+    // Escape closes the calendar alone, not the dialog under it too.
+    void OnKey(wxKeyEvent& event)
+    {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            Dismiss();
+        else
+            event.Skip();
     }
 };
 

@@ -238,7 +238,7 @@ TEST_P(ClockDialog, RefusesWhatIsNoWholeTimeOrDateTheStationCanHold)
 }
 
 // Escape does what the close box does, whatever has been typed: the dialog ends and the station
-// gets nothing.
+// gets nothing. With the calendar dropped down, Escape first closes the calendar alone.
 TEST_P(ClockDialog, EscapeClosesTheDialogAndSendsNothing)
 {
     ASSERT_TRUE(Connect(GetParam()));
@@ -246,6 +246,11 @@ TEST_P(ClockDialog, EscapeClosesTheDialogAndSendsNothing)
         ClockControls c(d);
         ASSERT_TRUE(c.WaitForReading());
         c.time->ChangeValue("07:05:00");
+        c.date->ShowPopup();
+        ASSERT_TRUE(WaitFor([&] { return c.date->IsPopupShown(); }));
+        PressKey(c.date->GetPopupControl()->GetControl(), WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !c.date->IsPopupShown(); }, 2000));
+        EXPECT_TRUE(d.IsModal());
         PressKey(c.time, WXK_ESCAPE);
         if (!WaitFor([&d] { return !d.IsModal(); }, 2000)) {
             ADD_FAILURE() << "Escape left the dialog open";
