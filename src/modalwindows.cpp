@@ -1,9 +1,33 @@
 #include "modalwindows.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
+
+namespace {
+
+// GTK centres a box on its owner's client area and then asks the window manager to put the
+// box's frame, title bar included, at that place: under a window manager the box came a title
+// bar low. With static gravity the box's own area goes where GTK centred it.
+gboolean OnRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer)
+{
+    GObject* widget = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (GTK_IS_MESSAGE_DIALOG(widget))
+        gtk_window_set_gravity(GTK_WINDOW(widget), GDK_GRAVITY_STATIC);
+    return TRUE;
+}
+
+} // namespace
+
+int ShowMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style)
+{
+    const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+    const gulong hook = g_signal_add_emission_hook(realize, 0, OnRealize, nullptr, nullptr);
+    const int answer = wxMessageBox(text, caption, style | wxCENTRE, owner);
+    g_signal_remove_emission_hook(realize, hook);
+    return answer;
+}
 
 ModalWindows& ModalWindows::Get()
 {
@@ -33,23 +57,4 @@ void ModalWindows::Exit(wxDialog* dialog)
     const auto last = std::find(m_open.rbegin(), m_open.rend(), dialog);
     if (last != m_open.rend())
         m_open.erase(std::next(last).base());
-}
-
-int OwnedMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style)
-{
-    // Without an owner the toolkit picks one, not always the window the box is about.
-    wxASSERT_MSG(owner, "a message box without its owner");
-    // The toolkit's native box centres its inner area where its frame should go: under a window
-    // manager it opens a title bar's height below the owner's centre. This one is placed whole.
-    wxGenericMessageDialog box(owner, text, caption, style);
-    switch (box.ShowModal()) {
-    case wxID_YES:
-        return wxYES;
-    case wxID_NO:
-        return wxNO;
-    case wxID_CANCEL:
-        return wxCANCEL;
-    default:
-        return wxOK;
-    }
 }

@@ -7,9 +7,8 @@
 
 class wxWindow;
 
-// A message box owned by the window it is shown from (a dialog, the main window): it stays over
-// that window and opens centred on it. Returns what wxMessageBox returns.
-int OwnedMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style);
+// A message box owned by owner: transient for it and centred on it. Answers as wxMessageBox.
+int ShowMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style);
 
 // The modal windows in their modal run, in the order they were opened, native file and message
 // dialogs included (the toolkit's list of top-level windows does not hold those). Made on first

@@ -76,7 +76,7 @@ void DlgCalibracion::OnAceptar(wxCommandEvent&)
         return;
     const CalibrationReading reading = ReadCalibrationRows(TypedRows(), m_mostrada);
     if (!reading.error.empty()) {
-        OwnedMessageBox(this, reading.error, GetTitle(), wxOK | wxICON_ERROR);
+        ShowMessageBox(this, reading.error, GetTitle(), wxOK | wxICON_ERROR);
         return;
     }
     // The station already holds what the fields show.
@@ -86,7 +86,7 @@ void DlgCalibracion::OnAceptar(wxCommandEvent&)
     }
     // The station's calibration is wiped only when the user says so.
     if (reading.points < 2 &&
-        OwnedMessageBox(this,
+        ShowMessageBox(this,
                         L"Con menos de dos puntos el canal queda sin calibración: se borrará la "
                         L"calibración del equipo.\n¿Desea continuar?",
                         GetTitle(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
@@ -105,7 +105,7 @@ void DlgCalibracion::WriteFailed(const wxString& why)
 {
     m_btnAceptar->Enable();
     const wxString retry = m_closePending ? wxString() : wxString(L"\nPuede volver a enviarla con \"Aceptar\".");
-    OwnedMessageBox(this, why + retry, GetTitle(), wxOK | wxICON_ERROR);
+    ShowMessageBox(this, why + retry, GetTitle(), wxOK | wxICON_ERROR);
 }
 
 void DlgCalibracion::OnDataloggerDone(wxDataloggerResponseEvent&)
@@ -130,7 +130,7 @@ void DlgCalibracion::OnDataloggerError(wxDataloggerResponseEvent&)
     }
     if (FinishPendingClose())
         return;
-    OwnedMessageBox(this, L"No se ha podido leer la calibración del canal.", GetTitle(), wxOK | wxICON_ERROR);
+    ShowMessageBox(this, L"No se ha podido leer la calibración del canal.", GetTitle(), wxOK | wxICON_ERROR);
     RequestClose(RESULT_ERROR);
 }
 

@@ -67,7 +67,7 @@ int DlgConfigCanales::RunChild(wxDialog* dialog, const wxString& failure)
 
 void DlgConfigCanales::Warn(const wxString& text, long icon)
 {
-    OwnedMessageBox(this, text, GetTitle(), wxOK | icon);
+    ShowMessageBox(this, text, GetTitle(), wxOK | icon);
 }
 
 // What was read is shown, also when it is not the whole network; the failure is said over it.
@@ -130,7 +130,7 @@ void DlgConfigCanales::OnProgramar(wxCommandEvent&)
     }
     const std::vector<boost::shared_ptr<CanalFisico>> perdidas = m_red->GetConexionesPerdidas();
     if (!perdidas.empty() &&
-        OwnedMessageBox(this, LostConnectionsQuestion(perdidas), GetTitle(),
+        ShowMessageBox(this, LostConnectionsQuestion(perdidas), GetTitle(),
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
         return;
     const int result = RunChild(new DlgConectarCanalesOrvane(this, wxID_ANY, m_manager, m_red),

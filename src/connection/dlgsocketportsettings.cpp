@@ -60,7 +60,7 @@ bool DlgSocketPortSettings::Store()
     else if (settings.m_port == 0)
         problem = L"El puerto TCP debe ser un número entre 1 y 65535.";
     if (!problem.empty()) {
-        OwnedMessageBox(this, problem, GetTitle(), wxOK | wxICON_ERROR);
+        ShowMessageBox(this, problem, GetTitle(), wxOK | wxICON_ERROR);
         return false;
     }
     SaveSocketPortSettings(settings, m_group);

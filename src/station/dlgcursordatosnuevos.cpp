@@ -77,7 +77,7 @@ void DlgCursorDatosNuevos::OnAceptar(wxCommandEvent&)
     // cut down to another position.
     uint32_t cursor = 0;
     if (!ParseCursor(m_actual->GetValue(), &cursor)) {
-        OwnedMessageBox(this, "Cursor no valido", "Error", wxOK | wxICON_ERROR);
+        ShowMessageBox(this, "Cursor no valido", "Error", wxOK | wxICON_ERROR);
         return;
     }
     if (m_manager->SetNewDataCursor(static_cast<long>(cursor)))

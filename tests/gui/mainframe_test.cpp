@@ -9,6 +9,7 @@
 #include "testdisplay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <signal.h>
 #include <sys/stat.h>
@@ -621,6 +622,26 @@ TEST_F(MainWindow, DebugReportIntoAFileThatCannotBeCreatedAsksTheStationNothing)
     EXPECT_EQ(driver.Calls(), (std::vector<std::string>{"Connect()"}));
     EXPECT_TRUE(Messages().EndsWith("Error\n\n"));
     EXPECT_EQ(ColourAt(m_frame->m_textMensajes->GetLastPosition() - 2), wxColour(255, 0, 0));
+}
+
+// A report file on a disk that takes nothing: the failure is said once in red, no box comes, and
+// the station's counters are kept for a report that reaches a file.
+TEST_F(MainWindow, DebugReportOntoAFullDiskIsSaidOnceAndKeepsTheCounters)
+{
+    FakeOrvane& driver = m_orvane;
+    Connect(&driver, true);
+    const wxString path = wxFileName(m_folder, "informe.inf").GetFullPath();
+    ASSERT_EQ(symlink("/dev/full", path.fn_str()), 0);
+    BoxCounter boxes;
+    AnswerNextFileDialog(wxID_OK, path);
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
+    ASSERT_TRUE(LogEndsWith("Error\n\n")) << Messages();
+    const wxString failure = "Error al escribir en el fichero " + path + ": " + wxSysErrorMsgStr(ENOSPC);
+    EXPECT_EQ(Count(Messages(), failure), 1) << Messages();
+    EXPECT_EQ(LineColour(m_frame->m_textMensajes, failure), wxColour(255, 0, 0));
+    const std::vector<std::string> calls = driver.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "DebugReset()"), 0);
+    EXPECT_EQ(boxes.boxes, 0);
 }
 
 TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)
