@@ -3,9 +3,10 @@
 // main window, against a simulated station where the dialog needs one.
 #include "ids.h"
 #include "stationdialogs.h"
+#include "testdisplay.h"
 
-#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/listctrl.h>
@@ -50,26 +51,45 @@ void RightClick(wxDialog& dialog, const wxString& text)
     tree->GetEventHandler()->ProcessEvent(click);
 }
 
-// Gives the keyboard focus to the X window xid, as a click there does; None: to no window.
-void FocusX(wxWindow* any, Window xid)
+// Gives the keyboard focus to window, as a click there does: asks the window manager, if any,
+// and the display itself once the window is on the screen (before that the display refuses).
+void FocusX(GtkWidget* window)
 {
-    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(any->GetHandle()));
-    XSetInputFocus(display, xid, RevertToNone, CurrentTime);
-    XFlush(display);
+    gtk_window_present(GTK_WINDOW(window));
+    GdkWindow* shown = gtk_widget_get_window(window);
+    GdkDisplay* display = gdk_window_get_display(shown);
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(shown), GDK_WINDOW_XID(shown), RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(display);
 }
 
-// The keyboard focus leaves field in dialog, where it was, for no window of the program, as
-// when the user turns to another program; true once the toolkit knows.
-bool FocusElsewhere(wxDialog& dialog, wxWindow* field)
+// A window of another program, which the user turns to from field in dialog, where the focus
+// was: none of the program's windows keeps the focus.
+class OtherProgram
 {
-    GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
-    FocusX(&dialog, GDK_WINDOW_XID(gtk_widget_get_window(dialog.GetHandle())));
-    field->SetFocus();
-    if (!WaitFor([&] { return gtk_window_has_toplevel_focus(window) && wxWindow::FindFocus() == field; }))
-        return false;
-    FocusX(&dialog, None);
-    return WaitFor([&] { return !gtk_window_has_toplevel_focus(window) && !wxWindow::FindFocus(); });
-}
+public:
+    OtherProgram() : m_window(gtk_window_new(GTK_WINDOW_TOPLEVEL)) { gtk_widget_show(m_window); }
+    ~OtherProgram() { gtk_widget_destroy(m_window); }
+
+    // True once the toolkit knows.
+    bool TakeFocusFrom(wxDialog& dialog, wxWindow* field)
+    {
+        GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
+        field->SetFocus();
+        if (!WaitFor([&] {
+                FocusX(dialog.GetHandle());
+                return gtk_window_has_toplevel_focus(window) && wxWindow::FindFocus() == field;
+            }))
+            return false;
+        return WaitFor([&] {
+            FocusX(m_window);
+            return !gtk_window_has_toplevel_focus(window) && !wxWindow::FindFocus();
+        });
+    }
+
+private:
+    GtkWidget* m_window;
+};
 
 wxTextCtrl* Field(wxDialog& d, size_t n)
 {
@@ -310,8 +330,11 @@ TEST_F(DialogKeys, TheCursorsErrorBoxIsOwnedByTheCursor)
         Field(d, 1)->ChangeValue("15x");
         for (bool active : {true, false}) {
             SCOPED_TRACE(active ? "the cursor active" : "another program active");
-            if (!active)
-                ASSERT_TRUE(FocusElsewhere(d, Field(d, 1)));
+            std::unique_ptr<OtherProgram> other(active ? nullptr : new OtherProgram);
+            if (other && !other->TakeFocusFrom(d, Field(d, 1))) {
+                ADD_FAILURE() << "the focus never left the cursor";
+                break;
+            }
             AnswerNextMessageDialog(wxID_OK);
             Click(Button(d, ID_ACEPTAR));
             EXPECT_EQ(LastMessage(), "Cursor no valido");
@@ -324,52 +347,16 @@ TEST_F(DialogKeys, TheCursorsErrorBoxIsOwnedByTheCursor)
     EXPECT_TRUE(Heard("USER ").empty());
 }
 
-// The outer rectangle of a shown window, its window manager's frame included.
-GdkRectangle Outer(GtkWindow* window)
+// The box opens on top of the cursor and centred on it, under a window manager too.
+TEST_F(DialogKeys, TheCursorsErrorBoxIsCentredOnItUnderAWindowManager)
 {
-    GdkRectangle outer = {0, 0, 0, 0};
-    if (GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window)))
-        gdk_window_get_frame_extents(shown, &outer);
-    return outer;
-}
-
-// The shown window that is transient for owner; NULL when none is.
-GtkWindow* ShownTransientFor(GtkWindow* owner)
-{
-    GtkWindow* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* w = windows; w; w = w->next) {
-        GtkWindow* window = GTK_WINDOW(w->data);
-        if (gtk_window_get_transient_for(window) == owner && gtk_widget_get_mapped(GTK_WIDGET(window)))
-            found = window;
-    }
-    g_list_free(windows);
-    return found;
-}
-
-// The box opens whole and centred on the cursor, its frame included: shown for real.
-TEST_F(DialogKeys, TheCursorsErrorBoxOpensCentredOnIt)
-{
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
     ASSERT_TRUE(Connect(EQUIPO_SELVIO));
     WhenOpen("Cursor de Datos Nuevos", CursorRead, [](wxDialog& d) {
-        GtkWindow* owner = GTK_WINDOW(d.GetHandle());
-        const auto offset = [owner] {
-            const GdkRectangle a = Outer(owner), b = Outer(ShownTransientFor(owner));
-            return wxPoint((b.x + b.width / 2) - (a.x + a.width / 2), (b.y + b.height / 2) - (a.y + a.height / 2));
-        };
-        WhenReady([owner] { return ShownTransientFor(owner) != nullptr; },
-                  [owner, offset] {
-                      // Placed once the window manager has framed it.
-                      WaitFor([&] { return std::abs(offset().x) <= 3 && std::abs(offset().y) <= 3; }, 2000);
-                      EXPECT_LE(std::abs(offset().x), 3) << offset().x;
-                      EXPECT_LE(std::abs(offset().y), 3) << offset().y;
-                      gtk_window_close(ShownTransientFor(owner));
-                  },
-                  "the box never showed");
         Field(d, 1)->ChangeValue("15x");
-        AnswerNextMessageDialog(wxID_NONE);
-        Click(Button(d, ID_ACEPTAR));
-        EXPECT_TRUE(d.IsModal());
+        ExpectBoxCentredOn(d, [&] { Click(Button(d, ID_ACEPTAR)); });
+        EXPECT_EQ(LastMessage(), "Cursor no valido");
         Click(Button(d, ID_CANCELAR));
     });
     Command(ID_CAMBIAR_CURSOR);

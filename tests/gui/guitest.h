@@ -81,6 +81,11 @@ void AnswerNextQuestion(int answer);
 // The modal dialog whose loop runs now: the newest one; NULL when none runs.
 wxDialog* InnermostModal();
 
+// Inside dialog's modal loop: show makes dialog show a message box, which is shown for real. The
+// box must be transient for dialog and, once the display has placed it, centred on it within
+// 3 px; it is then answered with OK.
+void ExpectBoxCentredOn(wxDialog& dialog, const std::function<void()>& show);
+
 // The code with which the last of the program's own dialogs ended its modal run; -1 before any.
 int LastDialogResult();
 
