@@ -242,6 +242,24 @@ TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
               left);
 }
 
+// Desconectar while a command ignores the abort, then the window closed before the worker has
+// taken its exit: the window still goes once the command returns, and the station gets its goodbye.
+TEST_F(MainWindow, ClosedWhileItsLinkIsEndingTheWindowStillGoes)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    ASSERT_TRUE(UserCommand(ID_DESCONECTAR));
+    m_frame->Close();
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+}
+
 // Once shown and placed the window goes where it is moved, also when it never had the focus on a
 // display without a window manager (nothing else tells it that it has been placed).
 TEST_F(MainWindow, AMoveOnceShownStands)
