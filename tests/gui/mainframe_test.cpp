@@ -142,21 +142,6 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
     }
 }
 
-// Once the window manager, if any, has had its say: its client area stays put on the screen.
-// Where that client area lies, as the display reports it.
-wxPoint SettledClientOrigin(wxTopLevelWindow* window)
-{
-    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
-    for (int i = 0; i < 50; ++i) {
-        RunEvents(200);
-        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
-        if (now == last)
-            break;
-        last = now;
-    }
-    return last;
-}
-
 class Geometry : public MainWindow, public ::testing::WithParamInterface<bool>
 {
 };
