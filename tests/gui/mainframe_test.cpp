@@ -441,7 +441,8 @@ TEST_F(MainWindow, IdleDrainDisconnectsOnABrokenLink)
     EXPECT_EQ(m_port->reads, 3);
     EXPECT_EQ(m_frame->GetToolBar()->FindById(ID_DESCONECTAR), nullptr);
     EXPECT_FALSE(m_frame->CheckConnection());
-    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+    // The window is back at once; the worker says goodbye behind it.
+    EXPECT_TRUE(WaitFor([&] { return driver.Calls().back() == "Disconnect()"; })) << driver.Calls().back();
 }
 
 TEST_F(MainWindow, IdleDrainWithNothingToReadChangesNothing)
@@ -484,6 +485,8 @@ TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     wxEvtHandler other;
+    int otherAnswers = 0;
+    other.Bind(wxEVT_DATALOGGER_COMMAND_EXECUTED, [&](wxDataloggerResponseEvent&) { ++otherAnswers; });
     FakeFile out;
     for (wxEvtHandler* target : {static_cast<wxEvtHandler*>(nullptr), &other}) {
         driver.HoldIn("ExecuteCommand");
@@ -494,7 +497,11 @@ TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
         driver.Resume();
         ASSERT_TRUE(WaitFor([&] { return !driver.Held(); }));
     }
-    RunEvents(50);
+    // The worker posts to other after the driver returns: other must outlive that.
+    ASSERT_TRUE(WaitFor([&] { return otherAnswers == 1; }));
+    // The drain runs again once nothing waits, and finds nothing amiss.
+    const int reads = m_port->reads;
+    ASSERT_TRUE(WaitFor([&] { return m_port->reads > reads; }));
     EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
 }
 
