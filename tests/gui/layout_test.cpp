@@ -290,7 +290,8 @@ const Opening kOpenings[] = {
          });
          WhileNextDialogRuns([](wxDialog& dialog) {
              wxListCtrl* list = Controls<wxListCtrl>(&dialog).at(0);
-             ASSERT_TRUE(WaitFor([&] { return !list->GetItemText(0, 1).empty(); }));
+             // The rows come with the station's first answers, late on a loaded machine.
+             ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() > 0 && !list->GetItemText(0, 1).empty(); }));
              ExpectOpensWhole(&dialog, wxSize(400, 500));
              Click(dialog.FindWindow(ID_SALIR));
          });
