@@ -409,7 +409,7 @@ TEST_F(ClockDates, ReadDayMonthYearWhateverTheLocale)
     const std::string before = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"C", "en_US.UTF-8", "es_ES.UTF-8"}) {
         SCOPED_TRACE(locale);
-        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << "generate the locale (tools/test.sh does, under build/locale with LOCPATH)";
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << "the build generates it under its locale folder; ctest gives its LOCPATH";
         SetStationClock({2024, 3, 5, 9, 5, 0});
         m_frame->m_pcNow = WallClockToDateTime({7, 11, 2025, 12, 0, 0});
         WhileNextDialogRuns([](wxDialog& d) {

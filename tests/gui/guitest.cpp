@@ -538,8 +538,27 @@ wxImage GrabWindow(wxWindow* window)
 
 void Shrink(wxWindow* window)
 {
-    gtk_window_resize(GTK_WINDOW(window->GetHandle()), 1, 1);
-    RunEvents(300);
+    GtkWindow* gtk = GTK_WINDOW(window->GetHandle());
+    wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (!gtk_window_get_resizable(gtk) || (top && top->IsMaximized()))
+        return; // no border to drag
+    gtk_window_resize(gtk, 1, 1);
+    EXPECT_TRUE(WaitFor([window] { return window->GetSize() == window->GetMinSize(); }))
+        << "never shrunk: " << window->GetSize().x << "x" << window->GetSize().y << " for a minimum of "
+        << window->GetMinSize().x << "x" << window->GetMinSize().y;
+}
+
+wxPoint SettledClientOrigin(wxTopLevelWindow* window)
+{
+    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
+    for (int i = 0; i < 50; ++i) {
+        RunEvents(200);
+        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
 }
 
 void SaveScreenshot(wxWindow* window, const wxString& name)

@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 class wxDialog;
+class wxTopLevelWindow;
 class wxTextCtrl;
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
@@ -95,8 +96,13 @@ wxImage GrabWindow(wxWindow* window);
 // Saves what window shows as a PNG among the test artefacts of the build.
 void SaveScreenshot(wxWindow* window, const wxString& name);
 
-// What a user dragging the window's border to nothing gets: the window's own minimum.
+// What a user dragging the window's border to nothing gets: the window's own minimum. Fails the
+// test when a resizable window does not get there.
 void Shrink(wxWindow* window);
+
+// Once the window manager, if any, has had its say: its client area stays put on the screen.
+// Where that client area lies, as the display reports it.
+wxPoint SettledClientOrigin(wxTopLevelWindow* window);
 
 // The windows of a kind inside window, at any depth, in the order they were made.
 template <class C>

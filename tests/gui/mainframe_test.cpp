@@ -143,21 +143,6 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
     }
 }
 
-// Once the window manager, if any, has had its say: its client area stays put on the screen.
-// Where that client area lies, as the display reports it.
-wxPoint SettledClientOrigin(wxTopLevelWindow* window)
-{
-    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
-    for (int i = 0; i < 50; ++i) {
-        RunEvents(200);
-        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
-        if (now == last)
-            break;
-        last = now;
-    }
-    return last;
-}
-
 class Geometry : public MainWindow, public ::testing::WithParamInterface<bool>
 {
 };
@@ -241,6 +226,24 @@ TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
     EXPECT_EQ(wxRect(group->ReadLong("posx", -1), group->ReadLong("posy", -1), group->ReadLong("width", -1),
                      group->ReadLong("height", -1)),
               left);
+}
+
+// Desconectar while a command ignores the abort, then the window closed before the worker has
+// taken its exit: the window still goes once the command returns, and the station gets its goodbye.
+TEST_F(MainWindow, ClosedWhileItsLinkIsEndingTheWindowStillGoes)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    ASSERT_TRUE(UserCommand(ID_DESCONECTAR));
+    m_frame->Close();
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
 // Once shown and placed the window goes where it is moved, also when it never had the focus on a
@@ -439,7 +442,8 @@ TEST_F(MainWindow, IdleDrainDisconnectsOnABrokenLink)
     EXPECT_EQ(m_port->reads, 3);
     EXPECT_EQ(m_frame->GetToolBar()->FindById(ID_DESCONECTAR), nullptr);
     EXPECT_FALSE(m_frame->CheckConnection());
-    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+    // The window is back at once; the worker says goodbye behind it.
+    EXPECT_TRUE(WaitFor([&] { return driver.Calls().back() == "Disconnect()"; })) << driver.Calls().back();
 }
 
 TEST_F(MainWindow, IdleDrainWithNothingToReadChangesNothing)
@@ -482,6 +486,8 @@ TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     wxEvtHandler other;
+    int otherAnswers = 0;
+    other.Bind(wxEVT_DATALOGGER_COMMAND_EXECUTED, [&](wxDataloggerResponseEvent&) { ++otherAnswers; });
     FakeFile out;
     for (wxEvtHandler* target : {static_cast<wxEvtHandler*>(nullptr), &other}) {
         driver.HoldIn("ExecuteCommand");
@@ -492,7 +498,11 @@ TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
         driver.Resume();
         ASSERT_TRUE(WaitFor([&] { return !driver.Held(); }));
     }
-    RunEvents(50);
+    // The worker posts to other after the driver returns: other must outlive that.
+    ASSERT_TRUE(WaitFor([&] { return otherAnswers == 1; }));
+    // The drain runs again once nothing waits, and finds nothing amiss.
+    const int reads = m_port->reads;
+    ASSERT_TRUE(WaitFor([&] { return m_port->reads > reads; }));
     EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
 }
 

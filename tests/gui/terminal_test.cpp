@@ -209,6 +209,33 @@ TEST_F(Terminal, ADisconnectWithARequestWaitingGivesTheWindowBackOnTheNextConnec
     EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue().Contains("NINPUTS"); }));
 }
 
+// Ending the link while a command runs, the driver deaf to the abort: the window is given back at
+// once, not when the command's late answer comes, and that answer changes nothing.
+TEST_F(Terminal, EndingTheLinkUnderARunningCommandGivesTheWindowBackAtOnce)
+{
+    Connect(&m_selvio, false);
+    m_selvio.HoldIn("ExecuteCommand", false);
+    Type("status");
+    ASSERT_TRUE(m_selvio.WaitHeld());
+    ASSERT_TRUE(Busy());
+    // The window's own way out, which its menus, locked now, do not offer the technician.
+    wxCommandEvent end(wxEVT_MENU, ID_DESCONECTAR);
+    m_frame->GetEventHandler()->ProcessEvent(end);
+    const auto givenBack = [this] {
+        return !m_frame->m_buttonCancelar->IsEnabled() && !m_frame->m_textComando->IsEnabled() &&
+               m_frame->GetToolBar()->IsEnabled() && MenusEnabled(true);
+    };
+    EXPECT_TRUE(givenBack()) << "still locked while the command runs";
+    m_selvio.Resume();
+    ASSERT_TRUE(StationLink::LinkReleased(*m_frame));
+    // The command's answer, queued before the worker ended, is handled before this.
+    bool answered = false;
+    m_frame->CallAfter([&answered] { answered = true; });
+    ASSERT_TRUE(WaitFor([&answered] { return answered; }));
+    EXPECT_TRUE(givenBack());
+    EXPECT_EQ(m_frame->m_state, STATE_DISCONNECTED);
+}
+
 TEST_F(Terminal, CommandsGoInCapitalsAndTheArrowsRecallTheLastTen)
 {
     Connect(&m_selvio, false);

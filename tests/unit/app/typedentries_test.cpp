@@ -32,8 +32,9 @@ TEST(TypedTime, OnlyAWholeTimeOfDay)
     for (const Case& c : cases) {
         int h = -1, m = -1, s = -1;
         EXPECT_EQ(ParseTimeOfDay(c.text, &h, &m, &s), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ((std::vector<int>{h, m, s}), (std::vector<int>{c.hour, c.minute, c.second})) << c.text;
+        }
     }
 }
 
@@ -105,8 +106,9 @@ TEST(TypedCursor, OnlyAnUnsigned32BitNumber)
     for (const Case& c : cases) {
         uint32_t cursor = 7;
         EXPECT_EQ(ParseCursor(c.text, &cursor), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(cursor, c.cursor) << c.text;
+        }
     }
 }
 
