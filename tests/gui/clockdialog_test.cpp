@@ -429,37 +429,6 @@ TEST_F(ClockDates, ReadDayMonthYearWhateverTheLocale)
     std::setlocale(LC_ALL, before.c_str());
 }
 
-// The message box the program shows for real.
-GtkWindow* ShownMessageBox()
-{
-    GtkWindow* found = nullptr;
-    GList* all = gtk_window_list_toplevels();
-    for (GList* w = all; w; w = w->next)
-        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
-            found = GTK_WINDOW(w->data);
-    g_list_free(all);
-    return found;
-}
-
-// The centre of a window's own area on the screen as the display has it, once the window is on
-// the screen (under a window manager: once the manager has placed it).
-bool ShownCentre(GtkWidget* window, wxPoint* centre)
-{
-    GdkWindow* gdk = gtk_widget_get_window(window);
-    if (!gdk)
-        return false;
-    Display* display = GDK_WINDOW_XDISPLAY(gdk);
-    const Window xid = GDK_WINDOW_XID(gdk);
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display, xid, &a) || a.map_state != IsViewable)
-        return false;
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, xid, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    *centre = wxPoint(x + a.width / 2, y + a.height / 2);
-    return true;
-}
-
 // Under a window manager the "Fecha no valida" box opens on top of the dialog and centred on it.
 TEST_F(ClockDates, TheDateBoxIsCentredOnTheDialogUnderAWindowManager)
 {
@@ -470,22 +439,7 @@ TEST_F(ClockDates, TheDateBoxIsCentredOnTheDialogUnderAWindowManager)
         ClockControls c(d);
         ASSERT_TRUE(c.WaitForReading());
         c.date->GetTextCtrl()->SetValue("31/02/2031");
-        AnswerNextMessageDialog(wxID_NONE); // shown for real
-        wxPoint box, dialog;
-        WhenReady([&] { return ShownMessageBox() && ShownCentre(GTK_WIDGET(ShownMessageBox()), &box); },
-                  [&] {
-                      GtkWindow* shown = ShownMessageBox();
-                      EXPECT_EQ(gtk_window_get_transient_for(shown), GTK_WINDOW(d.GetHandle()));
-                      const bool centred = WaitFor([&] {
-                          return ShownCentre(GTK_WIDGET(shown), &box) && ShownCentre(d.GetHandle(), &dialog) &&
-                                 std::abs(box.x - dialog.x) <= 3 && std::abs(box.y - dialog.y) <= 3;
-                      });
-                      EXPECT_TRUE(centred) << "box at " << box.x << "," << box.y << ", dialog at " << dialog.x
-                                           << "," << dialog.y;
-                      gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_OK);
-                  },
-                  "the box never showed");
-        Click(c.aceptar);
+        ExpectBoxCentredOn(d, [&] { Click(c.aceptar); });
         EXPECT_EQ(LastMessage(), "Fecha no valida");
         Click(c.cancelar);
     });

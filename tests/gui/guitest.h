@@ -39,6 +39,10 @@ void Click(wxWindow* button);
 // It goes through the display as a user's key does, so it reaches the program as GTK delivers it.
 void PressKey(wxWindow* window, int key, int modifiers = 0);
 
+// A key typed while dialog is the active window: it goes to the window with the focus inside
+// it, or else to its first button, or else to the dialog itself.
+void PressKeyIn(wxDialog& dialog, int key);
+
 // What the last file dialog asked, as its user saw it.
 struct FileDialogSeen
 {
@@ -74,6 +78,14 @@ bool MapLate(wxWindow* window);
 // The next question of the program ("Sí" or "No") is answered with a click on the button of id
 // answer (wxID_YES or wxID_NO).
 void AnswerNextQuestion(int answer);
+
+// The modal dialog whose loop runs now: the newest one; NULL when none runs.
+wxDialog* InnermostModal();
+
+// Inside dialog's modal loop: show makes dialog show a message box, which is shown for real. The
+// box must be transient for dialog and, once the display has placed it, centred on it within
+// 3 px; it is then answered with OK.
+void ExpectBoxCentredOn(wxDialog& dialog, const std::function<void()>& show);
 
 // The code with which the last of the program's own dialogs ended its modal run; -1 before any.
 int LastDialogResult();

@@ -876,6 +876,64 @@ TEST_P(EveryFamily, ClosingAProgramRetrievalEndsItAtOnce)
     }
 }
 
+// Escape while a transfer runs stops nothing: only its button or close box does. The station
+// hears no ESC and the transfer ends whole.
+TEST_F(Transfers, EscapeStopsNoTransfer)
+{
+    const std::string image = SomeBytes(6000, 4);
+    struct Case
+    {
+        const char* name;
+        int command;
+        const char* caption;
+        const char* nothing;
+    } cases[] = {
+        {"records", ID_RECUPERAR_TODO, "Registros recibidos:", "0"},
+        {"program sent", ID_ENVIAR_PROGRAMA, "Bytes enviados:", "0 bytes"},
+        {"program retrieved", ID_RECUPERAR_PROGRAMA, "Bytes recibidos:", "0 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationLink link(EQUIPO_SELVIO);
+        Connect(link);
+        const std::string records = RecordsText(link, true);
+        link.Server().With([&](SimStation& s) {
+            s.SetBaud(9600);
+            SelvioOf(s).program = image;
+            return 0;
+        });
+        WriteFile(File("nuevo.bin"), image);
+        AnswerNextFileDialog(wxID_OK, File(c.command == ID_ENVIAR_PROGRAMA ? "nuevo.bin" : "recibido"));
+        AnswerWatch watch;
+        wxTheApp->CallAfter([&] {
+            wxDialog* dialog = MidTransfer(link, c.caption, c.nothing, [&] {
+                PressKeyIn(*ModalDialog(), WXK_ESCAPE);
+                EXPECT_TRUE(ModalDialog()) << "Escape ended the dialog";
+            });
+            ASSERT_NE(dialog, nullptr);
+            // The records stay on the screen until the technician leaves, with Escape too now.
+            if (c.command == ID_RECUPERAR_TODO) {
+                ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+                PressKeyIn(*dialog, WXK_ESCAPE);
+                if (!WaitFor([&] { return !dialog->IsModal(); })) {
+                    ADD_FAILURE() << "Escape did not leave the records";
+                    Click(dialog, ID_CANCELAR);
+                }
+            }
+        });
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, c.command));
+
+        if (c.command == ID_ENVIAR_PROGRAMA) {
+            EXPECT_EQ(link.Server().With([](SimStation& s) { return SelvioOf(s).program; }), image);
+        } else {
+            EXPECT_EQ(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+            EXPECT_EQ(ReadFile(File("recibido")), c.command == ID_RECUPERAR_TODO ? records : image);
+        }
+        EXPECT_EQ(Messages().Find("abortad"), wxNOT_FOUND) << Messages();
+        EXPECT_TRUE(link.Disconnect(*m_frame));
+    }
+}
+
 // The program's copy to its fixed file shares the save step: one that fails (the folder went
 // during the transfer) is in the message log, and the image stays in the temporary file.
 TEST_F(Transfers, AFailedCopyOfTheProgramIsLogged)
