@@ -4,6 +4,7 @@
 #include "dlgabout.h"
 #include "dlgpregunta.h"
 #include "dtlgmanager/dtlgmanager.h"
+#include "errorline.h"
 #include "ids.h"
 #include "logportview.h"
 #include "modalwindows.h"
@@ -29,6 +30,7 @@
 #include "ver_entradas.xpm"
 
 #include <chrono>
+#include <csignal>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -77,7 +79,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
     : MainFrameGui(parent, id, "Tarvela", wxDefaultPosition, wxSize(500, 354),
                    wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       m_manager(nullptr), m_equipo(EQUIPO_ORVANE), m_logView(nullptr), m_state(0),
-      m_terminalStream(true), m_terminalFile(nullptr), m_historyIndex(0),
+      m_terminalStream(true), m_terminalFile(nullptr), m_terminalFailureSaid(false), m_historyIndex(0),
       m_endTimer([this] { OnEndTimer(); }), m_placement(this), m_closing(false), m_closeAsked(false)
 {
     SetIcon(wxIcon(tarvela_xpm));
@@ -94,6 +96,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id)
 
     LoadSettings();
     SetConnectionState(STATE_DISCONNECTED);
+    // A write past a file-size limit then fails as on a full disk, which is said, instead of
+    // ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     OpenTerminal();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnKeyDown, this);
@@ -106,12 +111,19 @@ MainFrame::~MainFrame()
         m_manager->Shutdown();
     SaveSettings();
     EndConnection();
+    // No window is left to say what could not be written.
     if (m_terminalFile)
         m_terminalFile->Close();
+    const wxString terminal = TerminalFailure();
+    if (!terminal.empty())
+        PrintErrorLine(terminal);
+    wxString traffic;
     if (m_logComPort)
-        m_logComPort->GetData()->SaveToFiles(wxString());
+        traffic = m_logComPort->GetData()->SaveToFiles(wxString());
     else if (m_logPort)
-        m_logPort->GetData()->SaveToFiles(wxString());
+        traffic = m_logPort->GetData()->SaveToFiles(wxString());
+    if (!traffic.empty())
+        PrintErrorLine(traffic);
     m_terminalStream.Clear();
 }
 
@@ -326,6 +338,11 @@ void MainFrame::OnRecuperarInforme(wxCommandEvent&)
         Log("Error\n", true);
         return;
     }
+    // The worker writes the report; the log is the window's.
+    report->OnFailure([this, report] {
+        const wxString failure = FileWriteFailure(report->GetPath(), report->Error());
+        CallAfter([this, failure] { Log(failure, true); });
+    });
     // A refused request leaves the stream with us.
     if (!orvane->DebugReport(report, nullptr))
         report->Release();

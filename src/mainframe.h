@@ -96,6 +96,7 @@ protected:
     int m_state;
     CompositeOutStream m_terminalStream;
     FileOutStream* m_terminalFile;
+    bool m_terminalFailureSaid;
     std::deque<wxString> m_history;
     int m_historyIndex;
 
@@ -157,6 +158,8 @@ private:
     void LoadSettings();
     void SaveSettings();
     void OpenTerminal();
+    // How terminal.txt failed, the first time it is asked after a failure; else empty.
+    wxString TerminalFailure();
     // Sends command from the terminal. A locking request holds the terminal's controls until
     // its own answer arrives (or at once gives them back when it is refused).
     void TerminalRequest(const wxString& command, bool locking);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <wx/datetime.h>
-#include <wx/log.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -22,10 +21,7 @@ void MainFrame::OpenTerminal()
     m_terminalAnswers.Bind(wxEVT_DATALOGGER_ERROR, &MainFrame::OnCommandExecuted, this);
     m_buttonCancelar->Enable(false);
     m_terminalStream.Add(new TextCtrlOutStream(m_textRespuesta));
-    {
-        wxLogNull quiet; // said below, in the message log, not in a box
-        m_terminalFile = new FileOutStream(TERMINAL_FILE);
-    }
+    m_terminalFile = new FileOutStream(TERMINAL_FILE);
     if (!m_terminalFile->IsOk()) {
         m_terminalFile->Release();
         m_terminalFile = nullptr;
@@ -35,10 +31,26 @@ void MainFrame::OpenTerminal()
         });
         return;
     }
+    // The worker writes the file; the log is the window's. Once the window is up, too.
+    m_terminalFile->OnFailure([this] {
+        CallAfter([this] {
+            const wxString failure = TerminalFailure();
+            if (!failure.empty())
+                Log(failure, true);
+        });
+    });
     m_terminalStream.Add(m_terminalFile);
     // No line end: the first exchange continues the stamp's line.
     const std::string stamp = WxToCp1252(wxDateTime::Now().Format("%d-%m-%Y %H:%M:%S"));
     m_terminalFile->Write(stamp.data(), static_cast<int>(stamp.size()));
+}
+
+wxString MainFrame::TerminalFailure()
+{
+    if (!m_terminalFile || m_terminalFile->Error() == 0 || m_terminalFailureSaid)
+        return wxString();
+    m_terminalFailureSaid = true;
+    return FileWriteFailure(TERMINAL_FILE, m_terminalFile->Error());
 }
 
 void MainFrame::LockTerminal(bool busy)

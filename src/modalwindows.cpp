@@ -1,7 +1,33 @@
 #include "modalwindows.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+// GTK centres a box on its owner's client area and then asks the window manager to put the
+// box's frame, title bar included, at that place: under a window manager the box came a title
+// bar low. With static gravity the box's own area goes where GTK centred it.
+gboolean OnRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer)
+{
+    GObject* widget = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (GTK_IS_MESSAGE_DIALOG(widget))
+        gtk_window_set_gravity(GTK_WINDOW(widget), GDK_GRAVITY_STATIC);
+    return TRUE;
+}
+
+} // namespace
+
+int ShowMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style)
+{
+    const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+    const gulong hook = g_signal_add_emission_hook(realize, 0, OnRealize, nullptr, nullptr);
+    const int answer = wxMessageBox(text, caption, style | wxCENTRE, owner);
+    g_signal_remove_emission_hook(realize, hook);
+    return answer;
+}
 
 ModalWindows& ModalWindows::Get()
 {

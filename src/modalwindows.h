@@ -3,6 +3,12 @@
 
 #include <vector>
 #include <wx/modalhook.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+// A message box owned by owner: transient for it and centred on it. Answers as wxMessageBox.
+int ShowMessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style);
 
 // The modal windows in their modal run, in the order they were opened, native file and message
 // dialogs included (the toolkit's list of top-level windows does not hold those). Made on first

@@ -14,15 +14,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp
 
-# The Spanish locale the program's users run (it has a decimal comma, so the tests can show that
-# numbers never follow the process locale) and en_US, generated here for the tests alone.
-mkdir -p build/locale
-for locale in es_ES en_US; do
-  [ -f "build/locale/$locale.UTF-8/LC_NUMERIC" ] || localedef -i "$locale" -f UTF-8 "build/locale/$locale.UTF-8" ||
-    [ -f "build/locale/$locale.UTF-8/LC_NUMERIC" ] || { echo "could not generate the locale $locale.UTF-8"; exit 1; }
-done
-export LOCPATH=$root/build/locale
-
 stages=()
 failed=0
 summary() {
@@ -68,6 +59,8 @@ configure_build build/release Release
 run_tests "normal" build/release
 
 echo "== window tests under the Spanish locale"
+# The Spanish locale the program's users run; each build generates it for its tests.
+export LOCPATH=$root/build/release/locale
 LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8 run_tests "windows under es_ES" build/release -L gui
 
 echo "== window tests under a window manager (openbox)"

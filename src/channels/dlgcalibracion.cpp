@@ -3,9 +3,9 @@
 #include "dtlgmanager/dtlgmanager.h"
 #include "dtlgmanager/orvaneevents.h"
 #include "ids.h"
+#include "modalwindows.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 wxBEGIN_EVENT_TABLE(DlgCalibracion, DlgCalibracionGui)
@@ -76,7 +76,7 @@ void DlgCalibracion::OnAceptar(wxCommandEvent&)
         return;
     const CalibrationReading reading = ReadCalibrationRows(TypedRows(), m_mostrada);
     if (!reading.error.empty()) {
-        wxMessageBox(reading.error, GetTitle(), wxOK | wxICON_ERROR, this);
+        ShowMessageBox(this, reading.error, GetTitle(), wxOK | wxICON_ERROR);
         return;
     }
     // The station already holds what the fields show.
@@ -86,9 +86,10 @@ void DlgCalibracion::OnAceptar(wxCommandEvent&)
     }
     // The station's calibration is wiped only when the user says so.
     if (reading.points < 2 &&
-        wxMessageBox(L"Con menos de dos puntos el canal queda sin calibración: se borrará la "
-                     L"calibración del equipo.\n¿Desea continuar?",
-                     GetTitle(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        ShowMessageBox(this,
+                        L"Con menos de dos puntos el canal queda sin calibración: se borrará la "
+                        L"calibración del equipo.\n¿Desea continuar?",
+                        GetTitle(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
         return;
     m_btnAceptar->Disable();
     m_calibracion = reading.table;
@@ -104,7 +105,7 @@ void DlgCalibracion::WriteFailed(const wxString& why)
 {
     m_btnAceptar->Enable();
     const wxString retry = m_closePending ? wxString() : wxString(L"\nPuede volver a enviarla con \"Aceptar\".");
-    wxMessageBox(why + retry, GetTitle(), wxOK | wxICON_ERROR, this);
+    ShowMessageBox(this, why + retry, GetTitle(), wxOK | wxICON_ERROR);
 }
 
 void DlgCalibracion::OnDataloggerDone(wxDataloggerResponseEvent&)
@@ -129,7 +130,7 @@ void DlgCalibracion::OnDataloggerError(wxDataloggerResponseEvent&)
     }
     if (FinishPendingClose())
         return;
-    wxMessageBox(L"No se ha podido leer la calibración del canal.", GetTitle(), wxOK | wxICON_ERROR, this);
+    ShowMessageBox(this, L"No se ha podido leer la calibración del canal.", GetTitle(), wxOK | wxICON_ERROR);
     RequestClose(RESULT_ERROR);
 }
 

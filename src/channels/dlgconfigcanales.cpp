@@ -7,9 +7,9 @@
 #include "channels/red_nodos.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
+#include "modalwindows.h"
 
 #include <boost/make_shared.hpp>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
@@ -67,7 +67,7 @@ int DlgConfigCanales::RunChild(wxDialog* dialog, const wxString& failure)
 
 void DlgConfigCanales::Warn(const wxString& text, long icon)
 {
-    wxMessageBox(text, GetTitle(), wxOK | icon, this);
+    ShowMessageBox(this, text, GetTitle(), wxOK | icon);
 }
 
 // What was read is shown, also when it is not the whole network; the failure is said over it.
@@ -130,8 +130,8 @@ void DlgConfigCanales::OnProgramar(wxCommandEvent&)
     }
     const std::vector<boost::shared_ptr<CanalFisico>> perdidas = m_red->GetConexionesPerdidas();
     if (!perdidas.empty() &&
-        wxMessageBox(LostConnectionsQuestion(perdidas), GetTitle(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                     this) != wxYES)
+        ShowMessageBox(this, LostConnectionsQuestion(perdidas), GetTitle(),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxYES)
         return;
     const int result = RunChild(new DlgConectarCanalesOrvane(this, wxID_ANY, m_manager, m_red),
                                 L"Error al programar los canales: el equipo no ha recibido todas "

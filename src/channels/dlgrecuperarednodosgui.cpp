@@ -10,6 +10,8 @@ DlgRecuperaRedNodosGui::DlgRecuperaRedNodosGui(wxWindow* parent, wxWindowID id,
                                                const wxSize& size, long style)
     : WholeDialog(parent, id, title, pos, size, style)
 {
+    // Escape stops no transfer.
+    SetEscapeId(wxID_NONE);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* animation = new wxBoxSizer(wxHORIZONTAL);

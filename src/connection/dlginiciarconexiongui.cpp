@@ -16,6 +16,8 @@ DlgIniciarConexionGui::DlgIniciarConexionGui(wxWindow* parent, wxWindowID id,
                                              const wxSize& size, long style)
     : WholeDialog(parent, id, title, pos, size, style)
 {
+    // No close box, so no Escape: only "&Cancelar" gives up the connection.
+    SetEscapeId(wxID_NONE);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* pictures = new wxBoxSizer(wxHORIZONTAL);

@@ -1,9 +1,9 @@
 #include "connection/dlgsocketportsettings.h"
 
 #include "connection/linksettings.h"
+#include "modalwindows.h"
 #include "streams/cp1252.h"
 
-#include <wx/msgdlg.h>
 
 DlgSocketPortSettings::DlgSocketPortSettings(wxWindow* parent, wxWindowID id, const wxString& title,
                                              int flags, const wxString& group)
@@ -60,7 +60,7 @@ bool DlgSocketPortSettings::Store()
     else if (settings.m_port == 0)
         problem = L"El puerto TCP debe ser un número entre 1 y 65535.";
     if (!problem.empty()) {
-        wxMessageBox(problem, GetTitle(), wxOK | wxICON_ERROR, this);
+        ShowMessageBox(this, problem, GetTitle(), wxOK | wxICON_ERROR);
         return false;
     }
     SaveSocketPortSettings(settings, m_group);

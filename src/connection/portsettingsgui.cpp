@@ -1,6 +1,7 @@
 #include "connection/portsettingsgui.h"
 
 #include "ids.h"
+#include "widgets/dialoglayout.h"
 
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -44,12 +45,8 @@ void PortSettingsGui::FinishLayout(wxBoxSizer* content, wxSizer* saveIn)
     saveIn->Add(m_botonGuardar, 0, wxALIGN_RIGHT | wxALL, 5);
 
     content->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, 5);
-    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
-    m_botonAceptar = new wxButton(this, wxID_OK, "&Aceptar");
-    m_botonCancelar = new wxButton(this, wxID_CANCEL, "&Cancelar");
-    row->Add(m_botonAceptar, 0, wxALL, 5);
-    row->Add(m_botonCancelar, 0, wxALL, 5);
-    content->Add(row, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+    content->Add(AceptarCancelarRow(this, wxID_OK, wxID_CANCEL, &m_botonAceptar, &m_botonCancelar), 0,
+                 wxALIGN_CENTER_HORIZONTAL, 5);
     SetSizer(content);
     Layout();
 }

@@ -1,11 +1,11 @@
 #include "settings/appconfig.h"
 
+#include "errorline.h"
 #include "settings/boundedlines.h"
 #include "settings/inifile.h"
 #include "streams/cp1252.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +148,5 @@ void RemoveConfig()
     if (!g_file.writable || text == g_file.text)
         return;
     if (!WriteFile(g_file.path, RestoreIniText(text, g_file.unread)))
-        std::fprintf(stderr, "%s\n",
-                     (const char*)(L"No se pudo guardar la configuración en " + g_file.path).utf8_str());
+        PrintErrorLine(L"No se pudo guardar la configuración en " + g_file.path);
 }

@@ -2,6 +2,7 @@
 
 #include "carpeta_abierta.xpm"
 #include "ids.h"
+#include "widgets/dialoglayout.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -78,10 +79,10 @@ DlgConfiguracionGui::DlgConfiguracionGui(wxWindow* parent, wxWindowID id, const 
     sizer->Add(group, 1, wxEXPAND | wxALL, 10);
 
     sizer->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, 5);
-    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, ID_ACEPTAR, "&Aceptar"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancelar"), 0, wxALL, 5);
-    sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    wxButton* aceptar;
+    wxButton* cancelar;
+    sizer->Add(AceptarCancelarRow(this, ID_ACEPTAR, wxID_CANCEL, &aceptar, &cancelar), 0,
+               wxALIGN_CENTER_HORIZONTAL, 0);
 
     SetSizer(sizer);
     Layout();

@@ -4,11 +4,12 @@
 #include "streams/cp1252.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 #include <sys/stat.h>
 #include <wx/config.h>
 #include <wx/dir.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 
 namespace {
@@ -73,17 +74,19 @@ wxString ImportMasks(wxConfigBase* config, const wxString& folder)
 
     for (const wxString& entry : names) {
         const wxString path = wxFileName(folder, entry).GetFullPath();
-        wxFile file;
-        if (!IsRegularFile(path) || !file.Open(path, wxFile::read))
+        // Not wxFile: a file it cannot open would show a box.
+        const int fd = IsRegularFile(path) ? ::open(path.fn_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (fd < 0)
             continue;
         int refused = 0;
-        ReadBoundedLines(file.fd(), "\r\n",
+        ReadBoundedLines(fd, "\r\n",
                          [config](const std::string& line) {
                              std::string key, value;
                              if (ParseMaskLine(line, &key, &value))
                                  config->Write(Cp1252ToWx(key), Cp1252ToWx(value));
                          },
                          &refused);
+        ::close(fd);
         if (refused > 0)
             notes += wxString::Format(L"%sMáscaras %s: %d líneas de más de 64 KiB, ignoradas.",
                                       notes.empty() ? "" : "\n", path, refused);

@@ -1,5 +1,7 @@
 #include "station/datepicker.h"
 
+#include "station/typedentries.h"
+
 #include <wx/calctrl.h>
 #include <wx/textctrl.h>
 
@@ -7,11 +9,14 @@ namespace {
 
 const char kFormat[] = "%d/%m/%Y";
 
-// The whole text as a date in the picker's format.
-bool ParseDate(const wxString& text, wxDateTime* date)
+// The whole text as a day in the picker's format, at noon, which every local day has.
+bool ReadDate(const wxString& text, wxDateTime* date)
 {
-    wxString::const_iterator end;
-    return date->ParseFormat(text, kFormat, &end) && end == text.end();
+    int day = 0, month = 0, year = 0;
+    if (!ParseDate(text, &day, &month, &year))
+        return false;
+    *date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year, 12);
+    return date->IsValid();
 }
 
 } // namespace
@@ -27,14 +32,16 @@ public:
             return false;
         Bind(wxEVT_CALENDAR_SEL_CHANGED, &CalendarPopup::OnPicked, this);
         Bind(wxEVT_CALENDAR_DOUBLECLICKED, &CalendarPopup::OnPicked, this);
+        Bind(wxEVT_CHAR_HOOK, &CalendarPopup::OnKey, this);
         return true;
     }
     wxWindow* GetControl() override { return this; }
     wxSize GetAdjustedSize(int, int, int) override { return GetBestSize(); }
+    // The calendar opens on the day typed.
     void SetStringValue(const wxString& text) override
     {
         wxDateTime date;
-        if (ParseDate(text, &date))
+        if (ReadDate(text, &date))
             SetDate(date);
     }
     wxString GetStringValue() const override
@@ -47,42 +54,35 @@ private:
     void OnPicked(wxCalendarEvent&)
     {
         GetComboCtrl()->SetText(GetStringValue());
+        GetComboCtrl()->GetTextCtrl()->MarkDirty();
         Dismiss();
+    }
+    // Escape closes the calendar alone, not the dialog under it too.
+    void OnKey(wxKeyEvent& event)
+    {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            Dismiss();
+        else
+            event.Skip();
     }
 };
 
 DatePicker::DatePicker(wxWindow* parent, wxWindowID id)
-    : wxComboCtrl(parent, id, wxEmptyString), m_calendar(new CalendarPopup)
+    : wxComboCtrl(parent, id, wxEmptyString)
 {
-    SetPopupControl(m_calendar);
+    SetPopupControl(new CalendarPopup);
     SetDate(wxDateTime::Today());
-    Bind(wxEVT_TEXT, &DatePicker::OnText, this);
-    GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, &DatePicker::OnKillFocus, this);
 }
 
+// The calendar takes the field's date as it opens, so that a refresh of the field never moves a
+// calendar being looked through.
 void DatePicker::SetDate(const wxDateTime& date)
 {
-    m_calendar->SetDate(date);
     SetText(date.Format(kFormat));
 }
 
 wxDateTime DatePicker::GetDate() const
 {
-    return m_calendar->GetDate().GetDateOnly();
-}
-
-// A date typed whole counts at once.
-void DatePicker::OnText(wxCommandEvent& event)
-{
     wxDateTime date;
-    if (ParseDate(GetValue(), &date))
-        m_calendar->SetDate(date);
-    event.Skip();
-}
-
-// What is left typed but is no date gives way to the date the picker holds.
-void DatePicker::OnKillFocus(wxFocusEvent& event)
-{
-    SetText(m_calendar->GetStringValue());
-    event.Skip();
+    return ReadDate(GetValue(), &date) ? date : wxDateTime();
 }

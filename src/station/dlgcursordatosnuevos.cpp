@@ -3,10 +3,10 @@
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
+#include "modalwindows.h"
 #include "station/typedentries.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 wxBEGIN_EVENT_TABLE(DlgCursorDatosNuevos, DlgCursorDatosNuevosGui)
@@ -77,7 +77,7 @@ void DlgCursorDatosNuevos::OnAceptar(wxCommandEvent&)
     // cut down to another position.
     uint32_t cursor = 0;
     if (!ParseCursor(m_actual->GetValue(), &cursor)) {
-        wxMessageBox("Cursor no valido", "Error", wxOK | wxICON_ERROR, nullptr);
+        ShowMessageBox(this, "Cursor no valido", "Error", wxOK | wxICON_ERROR);
         return;
     }
     if (m_manager->SetNewDataCursor(static_cast<long>(cursor)))

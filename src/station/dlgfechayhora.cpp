@@ -1,14 +1,15 @@
 #include "station/dlgfechayhora.h"
 
+#include "decoders/recordfields.h"
 #include "dtlgmanager/dtlgmanager.h"
 #include "ids.h"
 #include "mainframe.h"
+#include "modalwindows.h"
 #include "station/datepicker.h"
 #include "station/typedentries.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 wxBEGIN_EVENT_TABLE(DlgFechaYHora, DlgFechaYHoraGui)
@@ -32,6 +33,21 @@ wxDateTime PickerDate(const WallClock& c)
                       c.year, 12);
 }
 
+// Whether the family's clock can hold the moment: it counts seconds from its records' epoch.
+bool ClockHolds(bool orvane, const WallClock& c)
+{
+    const int64_t seconds = DateTimeToSeconds(c.day, c.month, c.year, c.hour, c.minute, c.second,
+                                              orvane ? kOrvaneEpochYear : kSelvioEpochYear);
+    return seconds >= 0 && seconds <= (orvane ? kOrvaneLastSecond : kSelvioLastSecond);
+}
+
+// What the technician types or picks in a station field is what "&Aceptar" sends: once edited, a
+// field is left as it is, and the refresh also leaves alone the field that has the focus.
+bool Refreshes(const wxWindow* field, const wxTextCtrl* text, bool reading)
+{
+    return !text->IsModified() && (reading || !field->HasFocus());
+}
+
 } // namespace
 
 DlgFechaYHora::DlgFechaYHora(MainFrame* parent, wxWindowID id, DataloggerManager* manager,
@@ -41,10 +57,12 @@ DlgFechaYHora::DlgFechaYHora(MainFrame* parent, wxWindowID id, DataloggerManager
       m_prevHandler(manager->GetHandler()), m_setEndsDialog(false)
 {
     m_manager->SetHandler(this);
-    UpdateClocks();
+    UpdateClocks(false);
     m_timer.Start(1000, wxTIMER_CONTINUOUS);
     m_sincronizarUtc->SetValue(true);
     m_activarRefresco->SetValue(true);
+    // Escape as the close box: "&Cancelar" does the same.
+    SetEscapeId(ID_CANCELAR);
     Fit();
 }
 
@@ -66,7 +84,7 @@ void DlgFechaYHora::OnEndProcessing()
     m_aceptar->Enable(true);
 }
 
-void DlgFechaYHora::UpdateClocks()
+void DlgFechaYHora::UpdateClocks(bool reading)
 {
     const wxDateTime now = m_frame->PcNow();
     m_fechaActual->SetDate(now);
@@ -78,9 +96,9 @@ void DlgFechaYHora::UpdateClocks()
     m_fechaHoraEquipo += wxTimeSpan::Second();
     if (!m_activarRefresco->IsChecked())
         return;
-    m_fechaEquipo->SetDate(PickerDate(DateTimeToWallClock(m_fechaHoraEquipo)));
-    // A time being typed is not overwritten.
-    if (FindFocus() != m_horaEquipo)
+    if (Refreshes(m_fechaEquipo, m_fechaEquipo->GetTextCtrl(), reading))
+        m_fechaEquipo->SetDate(PickerDate(DateTimeToWallClock(m_fechaHoraEquipo)));
+    if (Refreshes(m_horaEquipo, m_horaEquipo, reading))
         m_horaEquipo->ChangeValue(m_fechaHoraEquipo.Format("%H:%M:%S", wxDateTime::UTC));
 }
 
@@ -119,7 +137,7 @@ void DlgFechaYHora::OnCancelar(wxCommandEvent&)
 
 void DlgFechaYHora::OnTimer(wxTimerEvent&)
 {
-    UpdateClocks();
+    UpdateClocks(false);
 }
 
 void DlgFechaYHora::OnSincronizar(wxCommandEvent&)
@@ -134,16 +152,20 @@ void DlgFechaYHora::OnSincronizar(wxCommandEvent&)
 void DlgFechaYHora::OnAceptar(wxCommandEvent&)
 {
     int hour = 0, minute = 0, second = 0;
-    const wxDateTime date = m_fechaEquipo->GetDate();
-    if (!ParseTimeOfDay(m_horaEquipo->GetValue(), &hour, &minute, &second) || !date.IsValid()) {
-        wxMessageBox("Hora no valida", "Error", wxOK | wxICON_ERROR, nullptr);
+    if (!ParseTimeOfDay(m_horaEquipo->GetValue(), &hour, &minute, &second)) {
+        ShowMessageBox(this, "Hora no valida", "Error", wxOK | wxICON_ERROR);
         return;
     }
     // The date from the picker, the time of day from the text.
-    WallClock c = DateTimeToWallClock(date, wxDateTime::Local);
+    const wxDateTime date = m_fechaEquipo->GetDate();
+    WallClock c = date.IsValid() ? DateTimeToWallClock(date, wxDateTime::Local) : WallClock();
     c.hour = hour;
     c.minute = minute;
     c.second = second;
+    if (!date.IsValid() || !ClockHolds(dynamic_cast<OrvaneManager*>(m_manager) != nullptr, c)) {
+        ShowMessageBox(this, "Fecha no valida", "Error", wxOK | wxICON_ERROR);
+        return;
+    }
     SendDateTime(WallClockToDateTime(c), true);
 }
 
@@ -157,10 +179,14 @@ void DlgFechaYHora::OnDataloggerDone(wxDataloggerResponseEvent&)
 {
     if (!TakeAnswer())
         return;
-    if (m_setEndsDialog)
+    if (m_setEndsDialog) {
         RequestClose(RESULT_OK);
-    else
-        ReadDateTime();
+        return;
+    }
+    // The station now runs on the PC's clock: what was typed gives way to its reading.
+    m_fechaEquipo->GetTextCtrl()->DiscardEdits();
+    m_horaEquipo->DiscardEdits();
+    ReadDateTime();
 }
 
 void DlgFechaYHora::OnDateTime(wxDataloggerResponseEvent& event)
@@ -168,5 +194,5 @@ void DlgFechaYHora::OnDateTime(wxDataloggerResponseEvent& event)
     if (!TakeAnswer())
         return;
     m_fechaHoraEquipo = event.GetDateTime(0);
-    UpdateClocks();
+    UpdateClocks(true);
 }

@@ -26,7 +26,8 @@ protected:
     void OnEndProcessing() override;
 
 private:
-    void UpdateClocks();
+    // reading: just after a reading of the station's clock.
+    void UpdateClocks(bool reading);
     void ReadDateTime();
     // endsDialog: the set comes from "&Aceptar", and its answer ends the dialog.
     void SendDateTime(const wxDateTime& when, bool endsDialog);

@@ -1,6 +1,7 @@
 #include "station/typedentries.h"
 
 #include <wx/crt.h>
+#include <wx/datetime.h>
 
 namespace {
 
@@ -9,17 +10,23 @@ bool IsDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
-// One or two digits at *it, at most max.
-bool ReadField(wxString::const_iterator* it, wxString::const_iterator end, int max, int* value)
+// Up to maxDigits digits at *it, at least minDigits.
+bool ReadDigits(wxString::const_iterator* it, wxString::const_iterator end, int minDigits, int maxDigits, int* value)
 {
     int digits = 0;
     *value = 0;
-    while (*it != end && IsDigit(**it) && digits < 2) {
+    while (*it != end && IsDigit(**it) && digits < maxDigits) {
         *value = *value * 10 + static_cast<int>((**it).GetValue() - '0');
         ++*it;
         ++digits;
     }
-    return digits > 0 && *value <= max;
+    return digits >= minDigits;
+}
+
+// One or two digits at *it, at most max.
+bool ReadField(wxString::const_iterator* it, wxString::const_iterator end, int max, int* value)
+{
+    return ReadDigits(it, end, 1, 2, value) && *value <= max;
 }
 
 bool Expect(wxString::const_iterator* it, wxString::const_iterator end, char c)
@@ -38,6 +45,17 @@ bool ParseTimeOfDay(const wxString& text, int* hour, int* minute, int* second)
     const wxString::const_iterator end = text.end();
     return ReadField(&it, end, 23, hour) && Expect(&it, end, ':') && ReadField(&it, end, 59, minute) &&
            Expect(&it, end, ':') && ReadField(&it, end, 59, second) && it == end;
+}
+
+bool ParseDate(const wxString& text, int* day, int* month, int* year)
+{
+    wxString::const_iterator it = text.begin();
+    const wxString::const_iterator end = text.end();
+    if (!(ReadField(&it, end, 31, day) && Expect(&it, end, '/') && ReadField(&it, end, 12, month) &&
+          Expect(&it, end, '/') && ReadDigits(&it, end, 4, 4, year) && it == end))
+        return false;
+    return *month >= 1 && *day >= 1 &&
+           *day <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(*month - 1), *year);
 }
 
 bool ParseCursor(const wxString& text, uint32_t* cursor)

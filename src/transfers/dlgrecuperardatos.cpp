@@ -129,6 +129,8 @@ void DlgRecuperarDatos::OnShow(wxShowEvent& event)
 bool DlgRecuperarDatos::EndTransfer()
 {
     EndProcessing();
+    // The records stay on the screen: Escape now leaves as the close box does.
+    SetEscapeId(wxID_ANY);
     m_progreso->Show();
     // What came is on the disk whatever follows. A file that lost records makes the transfer a
     // failure, whatever the user did meanwhile.

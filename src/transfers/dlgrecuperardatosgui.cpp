@@ -23,6 +23,8 @@ DlgRecuperarDatosGui::DlgRecuperarDatosGui(wxWindow* parent, wxWindowID id,
                                            const wxSize& size, long style)
     : WholeDialog(parent, id, title, pos, size, style, "dialog")
 {
+    // Escape stops no transfer.
+    SetEscapeId(wxID_NONE);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
     wxFlexGridSizer* counts = new wxFlexGridSizer(0, 2, 0, 0);

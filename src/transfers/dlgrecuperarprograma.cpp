@@ -7,7 +7,7 @@
 #include "transfers/transferfile.h"
 #include "widgets/animationpanel.h"
 
-#include <wx/filefn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,7 +106,7 @@ void DlgRecuperarPrograma::OnDataloggerError(wxDataloggerResponseEvent&)
     EndProcessing();
     m_tempFile->Close();
     if (m_closePending)
-        wxRemoveFile(kTempFile);
+        ::unlink(kTempFile);
     if (!FinishPendingClose())
         RequestClose(RESULT_ERROR);
 }

@@ -1,6 +1,7 @@
 #include "transfers/savetemporary.h"
 
 #include "settings/configgroup.h"
+#include "streams/filestreams.h"
 #include "widgets/chosenfile.h"
 
 #include <cerrno>
@@ -24,23 +25,6 @@ bool SameFile(const wxString& a, const wxString& b)
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies the open file in into out, whole; false with errno set when it could not.
 bool CopyContents(int in, int out)
 {
@@ -53,8 +37,11 @@ bool CopyContents(int in, int out)
             return false;
         if (n == 0)
             return true;
-        if (!WriteAll(out, buffer, static_cast<size_t>(n)))
+        int error = 0;
+        if (!WriteWhole(out, buffer, static_cast<size_t>(n), &error)) {
+            errno = error;
             return false;
+        }
     }
 }
 

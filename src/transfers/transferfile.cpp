@@ -1,10 +1,11 @@
 #include "transfers/transferfile.h"
 
+#include "streams/filestreams.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/log.h>
 
 namespace {
 
@@ -66,17 +67,14 @@ bool TransferFile::Flush()
 
 size_t TransferFile::WriteOut(const char* data, size_t size)
 {
-    size_t written = 0;
-    while (written < size && !m_failed) {
-        const ssize_t n = ::write(m_fd, data + written, size - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            Fail(n < 0 ? errno : ENOSPC);
-        else
-            written += static_cast<size_t>(n);
+    if (m_failed)
+        return 0;
+    int error = 0;
+    if (!WriteWhole(m_fd, data, size, &error)) {
+        Fail(error);
+        return 0;
     }
-    return written;
+    return size;
 }
 
 bool TransferFile::Close()
@@ -104,6 +102,5 @@ void TransferFile::Fail(int error)
 
 wxString TransferFile::Error() const
 {
-    return wxString::Format("Error al escribir en el fichero %s: %s", m_path,
-                            wxSysErrorMsgStr(m_error));
+    return FileWriteFailure(m_path, m_error);
 }

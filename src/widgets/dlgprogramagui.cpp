@@ -11,6 +11,8 @@ DlgProgramaGui::DlgProgramaGui(wxWindow* parent, wxWindowID id, const wxString& 
                                const wxPoint& pos, const wxSize& size, long style)
     : WholeDialog(parent, id, title, pos, size, style, "dialog")
 {
+    // Escape stops no transfer.
+    SetEscapeId(wxID_NONE);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* pictures = new wxBoxSizer(wxHORIZONTAL);

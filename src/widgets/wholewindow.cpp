@@ -177,3 +177,15 @@ void FitToContents(wxTopLevelWindow* window)
     window->SetClientSize(need);
     window->Layout();
 }
+
+void WholeDialog::OnKey(wxKeyEvent& event)
+{
+    // The toolkit's own Escape only clicks a button of the escape id, which most dialogs here
+    // do not have, and would bypass a close handler that waits for a request's answer.
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE &&
+        GetEscapeId() != wxID_NONE) {
+        Close();
+        return;
+    }
+    event.Skip();
+}

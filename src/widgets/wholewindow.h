@@ -81,7 +81,22 @@ private:
     bool m_following = false;
 };
 
-using WholeDialog = WholeWindow<wxDialog>;
+// A dialog that opens whole and in place, where Escape does what its close box does. One whose
+// close box Escape must not reach (a transfer, which only its button or close box stops; a
+// dialog without a close box) sets its escape id to wxID_NONE.
+class WholeDialog : public WholeWindow<wxDialog>
+{
+public:
+    template <class... Args>
+    explicit WholeDialog(Args&&... args) : WholeWindow<wxDialog>(std::forward<Args>(args)...)
+    {
+        this->Bind(wxEVT_CHAR_HOOK, &WholeDialog::OnKey, this);
+    }
+
+private:
+    void OnKey(wxKeyEvent& event);
+};
+
 using WholeFrame = WholeWindow<wxFrame>;
 
 #endif

@@ -1,9 +1,16 @@
 #include "ids.h"
 #include "localzone.h"
 #include "stationdialogs.h"
+#include "testdisplay.h"
 
 #include <clocale>
 #include <cstdio>
+#include <functional>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/calctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -44,6 +51,14 @@ protected:
     {
         return WithModel([](auto& m, SimStation& s) { return m.clock.Get(s.Now()); });
     }
+    // The dialog left by the technician, the station's clock untouched.
+    void ExpectLeftWithNothingSent()
+    {
+        EXPECT_EQ(LastDialogResult(), 2);
+        EXPECT_FALSE(Logged("Fecha modificada"));
+        EXPECT_EQ(Heard("DATE ").size(), 0u);
+        EXPECT_EQ(Heard("TIME ").size(), 0u);
+    }
 };
 
 TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
@@ -78,29 +93,72 @@ TEST_P(ClockDialog, ReadsTheStationClockAndRunsItOnEverySecond)
     EXPECT_EQ(Heard("DATE ").size(), 0u);
 }
 
-// A time being typed is left alone by the refresh; the date picker is not.
-TEST_P(ClockDialog, TheRefreshLeavesATimeBeingTypedAlone)
+// Types text from the keyboard over what field holds, as the technician does.
+void TypeOver(wxTextCtrl* field, const wxString& text)
+{
+    field->SetFocus();
+    // The text of a date picker gives the focus to the picker.
+    wxWindow* owner = dynamic_cast<DatePicker*>(field->GetParent()) ? field->GetParent() : field;
+    ASSERT_TRUE(WaitFor([owner] { return owner->HasFocus(); }, 2000)) << "no focus for " << text;
+    wxUIActionSimulator keyboard;
+    // Without a window manager the keyboard follows the pointer.
+    keyboard.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    field->SelectAll();
+    keyboard.Text(text.utf8_str());
+    EXPECT_TRUE(WaitFor([&] { return field->GetValue() == text; }, 2000)) << field->GetValue();
+}
+
+// A day picked in the drop-down calendar, as a click on it delivers it.
+void PickDay(DatePicker* picker, const wxDateTime& day)
+{
+    picker->ShowPopup();
+    wxCalendarCtrl* calendar = dynamic_cast<wxCalendarCtrl*>(picker->GetPopupControl()->GetControl());
+    ASSERT_NE(calendar, nullptr);
+    calendar->SetDate(day);
+    wxCalendarEvent picked(calendar, day, wxEVT_CALENDAR_SEL_CHANGED);
+    calendar->GetEventHandler()->ProcessEvent(picked);
+}
+
+// With the refresh on, a date typed or picked and a time typed stay as entered, also once the
+// focus has left them and the refresh has ticked, and they are what the station gets.
+TEST_P(ClockDialog, WhatIsEnteredWithTheRefreshOnIsWhatTheStationGets)
 {
     ASSERT_TRUE(Connect(GetParam()));
-    SetStationClock({2024, 3, 5, 9, 5, 0});
-    WhileNextDialogRuns([](wxDialog& d) {
-        ClockControls c(d);
-        ASSERT_TRUE(c.WaitForReading());
-        c.time->SetFocus();
-        if (!WaitFor([&] { return wxWindow::FindFocus() == c.time; }, 1000)) {
-            Click(c.cancelar);
-            GTEST_SKIP() << "this display gives no window the focus";
-        }
-        c.time->ChangeValue("07:05:00");
-        c.date->SetDate(wxDateTime(10, wxDateTime::Jun, 2024, 12));
-        EXPECT_TRUE(WaitFor([&] { return c.Date() == "05/03/2024"; }, 2500)) << c.Date();
-        EXPECT_EQ(c.time->GetValue(), "07:05:00");
-        Click(c.aceptar);
-    });
-    Command(ID_FECHA_HORA);
-    EXPECT_EQ(LastDialogResult(), 0);
-    EXPECT_EQ(Heard("DATE "), std::vector<std::string>{"DATE 5/3/2024"});
-    EXPECT_EQ(Heard("TIME "), std::vector<std::string>{"TIME 7:5:0"});
+    const struct
+    {
+        const char* how;
+        std::function<void(DatePicker*)> enterDate;
+    } ways[] = {
+        {"typed", [](DatePicker* p) { TypeOver(p->GetTextCtrl(), "10/06/2031"); }},
+        {"picked", [](DatePicker* p) { PickDay(p, wxDateTime(10, wxDateTime::Jun, 2031, 12)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        SetStationClock({2024, 3, 5, 9, 5, 0});
+        WhileNextDialogRuns([&way](wxDialog& d) {
+            ClockControls c(d);
+            ASSERT_TRUE(c.WaitForReading());
+            ASSERT_TRUE(c.refresh->IsChecked());
+            way.enterDate(c.date);
+            TypeOver(c.time, "07:05:00");
+            c.aceptar->SetFocus();
+            // Two ticks of the refresh with the focus away from both fields.
+            for (int tick = 0; tick < 2; ++tick) {
+                const wxString pc = c.pcTime->GetValue();
+                EXPECT_TRUE(WaitFor([&] { return c.pcTime->GetValue() != pc; }, 2500));
+            }
+            EXPECT_EQ(c.date->GetValue(), "10/06/2031");
+            EXPECT_EQ(c.time->GetValue(), "07:05:00");
+            Click(c.aceptar);
+        });
+        Command(ID_FECHA_HORA);
+        EXPECT_EQ(LastDialogResult(), 0);
+        EXPECT_EQ(Heard("DATE ").back(), "DATE 10/6/2031");
+        EXPECT_EQ(Heard("TIME ").back(), "TIME 7:5:0");
+        const CivilTime held = StationClock();
+        EXPECT_EQ(std::vector<int>({held.day, held.month, held.year, held.hour, held.minute}),
+                  std::vector<int>({10, 6, 2031, 7, 5}));
+    }
 }
 
 TEST_P(ClockDialog, SetsTheStationClockToATypedTimeOnThePickedDay)
@@ -125,26 +183,82 @@ TEST_P(ClockDialog, SetsTheStationClockToATypedTimeOnThePickedDay)
     EXPECT_LE(held.second, 3);
 }
 
-TEST_P(ClockDialog, RefusesATypedTextThatIsNoWholeTime)
+// A time that is no whole time of day, a date that is no whole day of the calendar with a
+// four-digit year, or a moment the family's clock cannot hold (seconds from its records' epoch:
+// Selvio signed, Orvane unsigned) is refused in a box of the dialog's own, the time first; nothing
+// is sent and the dialog stays as it was.
+TEST_P(ClockDialog, RefusesWhatIsNoWholeTimeOrDateTheStationCanHold)
+{
+    ASSERT_TRUE(Connect(GetParam()));
+    const bool orvane = GetParam() == EQUIPO_ORVANE;
+    const struct
+    {
+        const char* date;
+        const char* time;
+        const char* message;
+    } refused[] = {
+        {"10/06/2031", "24:00:00", "Hora no valida"},
+        {"10/06/2031", "07:60:00", "Hora no valida"},
+        {"10/06/2031", "07:05", "Hora no valida"},
+        {"10/06/2031", "ab:cd:ef", "Hora no valida"},
+        {"10/06/2031", "07:05:00x", "Hora no valida"},
+        {"10/06/2031", "07:05:00 ", "Hora no valida"},
+        {"10/06/2031", "", "Hora no valida"},
+        {"31/02/2031", "24:00:00", "Hora no valida"},
+        {"10/06/24", "07:05:00", "Fecha no valida"},
+        {"10/06/202", "07:05:00", "Fecha no valida"},
+        {"31/02/2031", "07:05:00", "Fecha no valida"},
+        {"10/06/20311", "07:05:00", "Fecha no valida"},
+        {"10/6", "07:05:00", "Fecha no valida"},
+        {"", "07:05:00", "Fecha no valida"},
+        {orvane ? "31/12/2000" : "31/12/1992", "23:59:59", "Fecha no valida"},
+        {orvane ? "06/02/2137" : "19/01/2061", orvane ? "06:28:16" : "03:14:08", "Fecha no valida"},
+        {orvane ? "01/01/2138" : "01/01/2062", "00:00:00", "Fecha no valida"},
+    };
+    WhileNextDialogRuns([&](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        for (const auto& k : refused) {
+            SCOPED_TRACE(std::string(k.date) + " " + k.time);
+            AnswerNextMessageDialog(wxID_OK);
+            c.date->GetTextCtrl()->SetValue(k.date);
+            c.time->ChangeValue(k.time);
+            Click(c.aceptar);
+            EXPECT_EQ(LastMessage(), k.message);
+            EXPECT_EQ(LastMessageOwner(), &d);
+            EXPECT_TRUE(d.IsModal());
+            EXPECT_TRUE(c.aceptar->IsEnabled());
+            EXPECT_EQ(c.date->GetValue(), k.date);
+            EXPECT_EQ(c.time->GetValue(), k.time);
+        }
+        Click(c.cancelar);
+    });
+    Command(ID_FECHA_HORA);
+    ExpectLeftWithNothingSent();
+}
+
+// Escape does what the close box does, whatever has been typed: the dialog ends and the station
+// gets nothing. With the calendar dropped down, Escape first closes the calendar alone.
+TEST_P(ClockDialog, EscapeClosesTheDialogAndSendsNothing)
 {
     ASSERT_TRUE(Connect(GetParam()));
     WhileNextDialogRuns([](wxDialog& d) {
         ClockControls c(d);
         ASSERT_TRUE(c.WaitForReading());
-        c.refresh->SetValue(false);
-        for (const char* text : {"24:00:00", "07:60:00", "07:05", "ab:cd:ef", "07:05:00x", "07:05:00 ", ""}) {
-            AnswerNextMessageDialog(wxID_OK);
-            c.time->ChangeValue(text);
-            Click(c.aceptar);
-            EXPECT_TRUE(d.IsModal()) << text;
-            EXPECT_TRUE(c.aceptar->IsEnabled()) << text;
+        c.time->ChangeValue("07:05:00");
+        c.date->ShowPopup();
+        ASSERT_TRUE(WaitFor([&] { return c.date->IsPopupShown(); }));
+        PressKey(c.date->GetPopupControl()->GetControl(), WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !c.date->IsPopupShown(); }, 2000));
+        EXPECT_TRUE(d.IsModal());
+        PressKey(c.time, WXK_ESCAPE);
+        if (!WaitFor([&d] { return !d.IsModal(); }, 2000)) {
+            ADD_FAILURE() << "Escape left the dialog open";
+            Click(c.cancelar);
         }
-        Click(c.cancelar);
     });
     Command(ID_FECHA_HORA);
-    EXPECT_EQ(LastDialogResult(), 2);
-    EXPECT_EQ(Heard("TIME ").size(), 0u);
-    EXPECT_EQ(Heard("DATE ").size(), 0u);
+    ExpectLeftWithNothingSent();
 }
 
 // The station gets the PC's wall clock, or UTC's, on both sides of each change of summer time,
@@ -295,7 +409,7 @@ TEST_F(ClockDates, ReadDayMonthYearWhateverTheLocale)
     const std::string before = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"C", "en_US.UTF-8", "es_ES.UTF-8"}) {
         SCOPED_TRACE(locale);
-        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << "generate the locale (tools/test.sh does, under build/locale with LOCPATH)";
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << "the build generates it under its locale folder; ctest gives its LOCPATH";
         SetStationClock({2024, 3, 5, 9, 5, 0});
         m_frame->m_pcNow = WallClockToDateTime({7, 11, 2025, 12, 0, 0});
         WhileNextDialogRuns([](wxDialog& d) {
@@ -313,6 +427,24 @@ TEST_F(ClockDates, ReadDayMonthYearWhateverTheLocale)
         EXPECT_EQ(Heard("DATE ").back(), "DATE 10/6/2024");
     }
     std::setlocale(LC_ALL, before.c_str());
+}
+
+// Under a window manager the "Fecha no valida" box opens on top of the dialog and centred on it.
+TEST_F(ClockDates, TheDateBoxIsCentredOnTheDialogUnderAWindowManager)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    ASSERT_TRUE(Connect(EQUIPO_ORVANE));
+    WhileNextDialogRuns([](wxDialog& d) {
+        ClockControls c(d);
+        ASSERT_TRUE(c.WaitForReading());
+        c.date->GetTextCtrl()->SetValue("31/02/2031");
+        ExpectBoxCentredOn(d, [&] { Click(c.aceptar); });
+        EXPECT_EQ(LastMessage(), "Fecha no valida");
+        Click(c.cancelar);
+    });
+    Command(ID_FECHA_HORA);
+    ExpectLeftWithNothingSent();
 }
 
 using ClockDialogFailures = StationDialogTest;

@@ -68,18 +68,6 @@ std::vector<std::string> Heard(StationLink& link, std::initializer_list<const ch
     return lines;
 }
 
-// The modal dialog whose loop runs now: the newest one.
-wxDialog* InnermostModal()
-{
-    wxDialog* found = nullptr;
-    for (wxWindow* w : wxTopLevelWindows) {
-        wxDialog* dialog = dynamic_cast<wxDialog*>(w);
-        if (dialog && dialog->IsModal())
-            found = dialog;
-    }
-    return found;
-}
-
 // Runs step inside the modal loop of the next dialog of that class, once it is the innermost
 // one and the toolkit has shown it. Between two looks the loop runs, so a dialog that is ending
 // ends.

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
@@ -361,6 +363,25 @@ void PressKey(wxWindow* window, int key, int modifiers)
     RunEvents(100);
 }
 
+void PressKeyIn(wxDialog& dialog, int key)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && wxGetTopLevelParent(focus) == &dialog)
+        return PressKey(focus, key);
+    for (wxButton* button : Controls<wxButton>(&dialog)) {
+        if (button->IsShownOnScreen() && button->IsEnabled())
+            return PressKey(button, key);
+    }
+    // Nothing in it takes the focus: the key goes to the dialog once it is the active window.
+    GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_TRUE(WaitFor([window] { return gtk_window_has_toplevel_focus(window); }, 2000))
+        << "the dialog never became the active window";
+    keyboard.Char(key);
+    RunEvents(100);
+}
+
 FileDialogSeen LastFileDialog()
 {
     return g_lastFileDialog;
@@ -401,6 +422,72 @@ bool MapLate(wxWindow* window)
 void AnswerNextQuestion(int answer)
 {
     WhileNextDialogRuns([answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); });
+}
+
+wxDialog* InnermostModal()
+{
+    wxDialog* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+        wxDialog* dialog = dynamic_cast<wxDialog*>(w);
+        if (dialog && dialog->IsModal())
+            found = dialog;
+    }
+    return found;
+}
+
+namespace {
+
+// The message box the program shows for real.
+GtkWindow* ShownMessageBox()
+{
+    GtkWindow* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* w = all; w; w = w->next)
+        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_WINDOW(w->data);
+    g_list_free(all);
+    return found;
+}
+
+// The centre of a window's own area on the screen as the display has it, once the window is on
+// the screen (under a window manager: once the manager has placed it).
+bool ShownCentre(GtkWidget* window, wxPoint* centre)
+{
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk)
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(gdk);
+    const Window xid = GDK_WINDOW_XID(gdk);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, xid, &a) || a.map_state != IsViewable)
+        return false;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, xid, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    *centre = wxPoint(x + a.width / 2, y + a.height / 2);
+    return true;
+}
+
+} // namespace
+
+void ExpectBoxCentredOn(wxDialog& d, const std::function<void()>& show)
+{
+    AnswerNextMessageDialog(wxID_NONE); // shown for real
+    wxPoint box, dialog;
+    WhenReady([&] { return ShownMessageBox() && ShownCentre(GTK_WIDGET(ShownMessageBox()), &box); },
+              [&] {
+                  GtkWindow* shown = ShownMessageBox();
+                  EXPECT_EQ(gtk_window_get_transient_for(shown), GTK_WINDOW(d.GetHandle()));
+                  const bool centred = WaitFor([&] {
+                      return ShownCentre(GTK_WIDGET(shown), &box) && ShownCentre(d.GetHandle(), &dialog) &&
+                             std::abs(box.x - dialog.x) <= 3 && std::abs(box.y - dialog.y) <= 3;
+                  });
+                  EXPECT_TRUE(centred) << "box at " << box.x << "," << box.y << ", dialog at " << dialog.x
+                                       << "," << dialog.y;
+                  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_OK);
+              },
+              "the box never showed");
+    show();
 }
 
 int LastDialogResult()
@@ -461,8 +548,27 @@ wxRect ScreenFrame(wxWindow* window)
 
 void Shrink(wxWindow* window)
 {
-    gtk_window_resize(GTK_WINDOW(window->GetHandle()), 1, 1);
-    RunEvents(300);
+    GtkWindow* gtk = GTK_WINDOW(window->GetHandle());
+    wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(window);
+    if (!gtk_window_get_resizable(gtk) || (top && top->IsMaximized()))
+        return; // no border to drag
+    gtk_window_resize(gtk, 1, 1);
+    EXPECT_TRUE(WaitFor([window] { return window->GetSize() == window->GetMinSize(); }))
+        << "never shrunk: " << window->GetSize().x << "x" << window->GetSize().y << " for a minimum of "
+        << window->GetMinSize().x << "x" << window->GetMinSize().y;
+}
+
+wxPoint SettledClientOrigin(wxTopLevelWindow* window)
+{
+    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
+    for (int i = 0; i < 50; ++i) {
+        RunEvents(200);
+        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
 }
 
 void SaveScreenshot(wxWindow* window, const wxString& name)

@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 class wxDialog;
+class wxTopLevelWindow;
 class wxTextCtrl;
 
 // Runs the event loop until done() holds or timeoutMs pass; returns done().
@@ -37,6 +38,10 @@ void Click(wxWindow* button);
 // A key typed on the keyboard (modifiers: wxMOD_CONTROL and the like) while window has the focus.
 // It goes through the display as a user's key does, so it reaches the program as GTK delivers it.
 void PressKey(wxWindow* window, int key, int modifiers = 0);
+
+// A key typed while dialog is the active window: it goes to the window with the focus inside
+// it, or else to its first button, or else to the dialog itself.
+void PressKeyIn(wxDialog& dialog, int key);
 
 // What the last file dialog asked, as its user saw it.
 struct FileDialogSeen
@@ -74,6 +79,14 @@ bool MapLate(wxWindow* window);
 // answer (wxID_YES or wxID_NO).
 void AnswerNextQuestion(int answer);
 
+// The modal dialog whose loop runs now: the newest one; NULL when none runs.
+wxDialog* InnermostModal();
+
+// Inside dialog's modal loop: show makes dialog show a message box, which is shown for real. The
+// box must be transient for dialog and, once the display has placed it, centred on it within
+// 3 px; it is then answered with OK.
+void ExpectBoxCentredOn(wxDialog& dialog, const std::function<void()>& show);
+
 // The code with which the last of the program's own dialogs ended its modal run; -1 before any.
 int LastDialogResult();
 
@@ -87,8 +100,13 @@ void SaveScreenshot(wxWindow* window, const wxString& name);
 // has it (wxWidgets' own reckoning may be off by the frame).
 wxRect ScreenFrame(wxWindow* window);
 
-// What a user dragging the window's border to nothing gets: the window's own minimum.
+// What a user dragging the window's border to nothing gets: the window's own minimum. Fails the
+// test when a resizable window does not get there.
 void Shrink(wxWindow* window);
+
+// Once the window manager, if any, has had its say: its client area stays put on the screen.
+// Where that client area lies, as the display reports it.
+wxPoint SettledClientOrigin(wxTopLevelWindow* window);
 
 // The windows of a kind inside window, at any depth, in the order they were made.
 template <class C>

@@ -114,14 +114,33 @@ void ExpectWhole(wxTopLevelWindow* window, const wxSize& given)
         ExpectColumnsFit(list);
 }
 
+// How far the centre of window lies from that of the window it belongs to.
+wxPoint OffCentre(wxTopLevelWindow* window)
+{
+    const wxRect rect = ScreenFrame(window);
+    const wxRect parent = ScreenFrame(wxGetTopLevelParent(window->GetParent()));
+    return (rect.GetPosition() + rect.GetSize() / 2) - (parent.GetPosition() + parent.GetSize() / 2);
+}
+
+bool Centred(const wxPoint& off)
+{
+    return std::abs(off.x) <= kCentreSlack && std::abs(off.y) <= kCentreSlack;
+}
+
+// A window manager places the window some time after it is shown, on a loaded machine late.
+void WaitPlaced(wxTopLevelWindow* window)
+{
+    WaitFor([window] { return ShownByToolkit(window); });
+    if (window->GetParent() && !window->IsMaximized())
+        WaitFor([window] { return Centred(OffCentre(window)); });
+    SettledClientOrigin(window);
+}
+
 void ExpectCentredOnParent(wxTopLevelWindow* window)
 {
     if (window->IsMaximized())
         return;
-    const wxRect rect = ScreenFrame(window);
-    const wxRect parent = ScreenFrame(wxGetTopLevelParent(window->GetParent()));
-    const wxPoint off = (rect.GetPosition() + rect.GetSize() / 2) -
-                        (parent.GetPosition() + parent.GetSize() / 2);
+    const wxPoint off = OffCentre(window);
     EXPECT_LE(std::abs(off.x), kCentreSlack) << window->GetTitle() << " lies off the centre";
     EXPECT_LE(std::abs(off.y), kCentreSlack) << window->GetTitle() << " lies off the centre";
 }
@@ -130,7 +149,7 @@ void ExpectCentredOnParent(wxTopLevelWindow* window)
 void ExpectOpensWhole(wxTopLevelWindow* window, const wxSize& given)
 {
     const wxWeakRef<wxTopLevelWindow> open(window);
-    RunEvents(300); // a window manager places the window meanwhile
+    WaitPlaced(window);
     ASSERT_TRUE(open) << "the window ended before it could be looked at";
     SCOPED_TRACE(window->GetTitle());
     ExpectWhole(window, given);
@@ -178,7 +197,7 @@ public:
     {
         WhileNextDialogRuns([](wxDialog&) {}); // the network retrieval ends by itself
         WhileNextDialogRuns([inside](wxDialog& config) {
-            RunEvents(300); // as a technician looks before he clicks: the window is in place
+            WaitPlaced(&config); // as a technician looks before he clicks
             inside(config);
             Click(config.FindWindow(ID_SALIR));
         });
@@ -271,7 +290,8 @@ const Opening kOpenings[] = {
          });
          WhileNextDialogRuns([](wxDialog& dialog) {
              wxListCtrl* list = Controls<wxListCtrl>(&dialog).at(0);
-             ASSERT_TRUE(WaitFor([&] { return !list->GetItemText(0, 1).empty(); }));
+             // The rows come with the station's first answers, late on a loaded machine.
+             ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() > 0 && !list->GetItemText(0, 1).empty(); }));
              ExpectOpensWhole(&dialog, wxSize(400, 500));
              Click(dialog.FindWindow(ID_SALIR));
          });

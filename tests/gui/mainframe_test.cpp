@@ -9,6 +9,7 @@
 #include "testdisplay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <signal.h>
 #include <sys/stat.h>
@@ -142,21 +143,6 @@ TEST_F(MainWindow, StoredGeometryOffTheDisplayIsBroughtOntoIt)
     }
 }
 
-// Once the window manager, if any, has had its say: its client area stays put on the screen.
-// Where that client area lies, as the display reports it.
-wxPoint SettledClientOrigin(wxTopLevelWindow* window)
-{
-    wxPoint last = window->ClientToScreen(wxPoint(0, 0));
-    for (int i = 0; i < 50; ++i) {
-        RunEvents(200);
-        const wxPoint now = window->ClientToScreen(wxPoint(0, 0));
-        if (now == last)
-            break;
-        last = now;
-    }
-    return last;
-}
-
 class Geometry : public MainWindow, public ::testing::WithParamInterface<bool>
 {
 };
@@ -240,6 +226,24 @@ TEST_F(MainWindow, GeometryIsKeptWhenTheWindowGoesBeforeItsLink)
     EXPECT_EQ(wxRect(group->ReadLong("posx", -1), group->ReadLong("posy", -1), group->ReadLong("width", -1),
                      group->ReadLong("height", -1)),
               left);
+}
+
+// Desconectar while a command ignores the abort, then the window closed before the worker has
+// taken its exit: the window still goes once the command returns, and the station gets its goodbye.
+TEST_F(MainWindow, ClosedWhileItsLinkIsEndingTheWindowStillGoes)
+{
+    FakeDatalogger& driver = m_selvio;
+    Connect(&driver, false);
+    driver.HoldIn("Erase", false);
+    AnswerNextQuestion(wxID_YES);
+    ASSERT_TRUE(UserCommand(ID_BORRAR_DATOS));
+    ASSERT_TRUE(driver.WaitHeld());
+    ASSERT_TRUE(UserCommand(ID_DESCONECTAR));
+    m_frame->Close();
+    driver.Resume();
+    ASSERT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); }));
+    m_frame = nullptr;
+    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
 // Once shown and placed the window goes where it is moved, also when it never had the focus on a
@@ -438,7 +442,8 @@ TEST_F(MainWindow, IdleDrainDisconnectsOnABrokenLink)
     EXPECT_EQ(m_port->reads, 3);
     EXPECT_EQ(m_frame->GetToolBar()->FindById(ID_DESCONECTAR), nullptr);
     EXPECT_FALSE(m_frame->CheckConnection());
-    EXPECT_EQ(driver.Calls().back(), "Disconnect()");
+    // The window is back at once; the worker says goodbye behind it.
+    EXPECT_TRUE(WaitFor([&] { return driver.Calls().back() == "Disconnect()"; })) << driver.Calls().back();
 }
 
 TEST_F(MainWindow, IdleDrainWithNothingToReadChangesNothing)
@@ -481,6 +486,8 @@ TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
     FakeDatalogger& driver = m_selvio;
     Connect(&driver, false);
     wxEvtHandler other;
+    int otherAnswers = 0;
+    other.Bind(wxEVT_DATALOGGER_COMMAND_EXECUTED, [&](wxDataloggerResponseEvent&) { ++otherAnswers; });
     FakeFile out;
     for (wxEvtHandler* target : {static_cast<wxEvtHandler*>(nullptr), &other}) {
         driver.HoldIn("ExecuteCommand");
@@ -491,7 +498,11 @@ TEST_F(MainWindow, IdleDrainNeverTakesTheReplyOfAnyWindowsRequest)
         driver.Resume();
         ASSERT_TRUE(WaitFor([&] { return !driver.Held(); }));
     }
-    RunEvents(50);
+    // The worker posts to other after the driver returns: other must outlive that.
+    ASSERT_TRUE(WaitFor([&] { return otherAnswers == 1; }));
+    // The drain runs again once nothing waits, and finds nothing amiss.
+    const int reads = m_port->reads;
+    ASSERT_TRUE(WaitFor([&] { return m_port->reads > reads; }));
     EXPECT_EQ(m_frame->m_state, STATE_CONNECTED);
 }
 
@@ -621,6 +632,26 @@ TEST_F(MainWindow, DebugReportIntoAFileThatCannotBeCreatedAsksTheStationNothing)
     EXPECT_EQ(driver.Calls(), (std::vector<std::string>{"Connect()"}));
     EXPECT_TRUE(Messages().EndsWith("Error\n\n"));
     EXPECT_EQ(ColourAt(m_frame->m_textMensajes->GetLastPosition() - 2), wxColour(255, 0, 0));
+}
+
+// A report file on a disk that takes nothing: the failure is said once in red, no box comes, and
+// the station's counters are kept for a report that reaches a file.
+TEST_F(MainWindow, DebugReportOntoAFullDiskIsSaidOnceAndKeepsTheCounters)
+{
+    FakeOrvane& driver = m_orvane;
+    Connect(&driver, true);
+    const wxString path = wxFileName(m_folder, "informe.inf").GetFullPath();
+    ASSERT_EQ(symlink("/dev/full", path.fn_str()), 0);
+    BoxCounter boxes;
+    AnswerNextFileDialog(wxID_OK, path);
+    ASSERT_TRUE(UserCommand(ID_INFORME_DEPURACION));
+    ASSERT_TRUE(LogEndsWith("Error\n\n")) << Messages();
+    const wxString failure = "Error al escribir en el fichero " + path + ": " + wxSysErrorMsgStr(ENOSPC);
+    EXPECT_EQ(Count(Messages(), failure), 1) << Messages();
+    EXPECT_EQ(LineColour(m_frame->m_textMensajes, failure), wxColour(255, 0, 0));
+    const std::vector<std::string> calls = driver.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "DebugReset()"), 0);
+    EXPECT_EQ(boxes.boxes, 0);
 }
 
 TEST_F(MainWindow, RefusedDebugReportReleasesItsFile)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 #include <wx/toolbar.h>
@@ -131,8 +132,14 @@ protected:
         const int readsBefore = m_port->reads;
         m_port->results = {-1};
         wxQueueEvent(m_frame, new wxDataloggerResponseEvent(wxEVT_DATALOGGER_IDLE));
-        RunEvents(100);
-        return m_port->reads != readsBefore;
+        // Queued behind it: once this has run, so has the idle event.
+        auto handled = std::make_shared<bool>(false);
+        m_frame->CallAfter([handled] { *handled = true; });
+        EXPECT_TRUE(WaitFor([handled] { return *handled; }));
+        const bool read = m_port->reads != readsBefore;
+        // Left there, the broken link would meet the next drain, once the window is idle again.
+        m_port->results.clear();
+        return read;
     }
 
     bool LogEndsWith(const wxString& text)

@@ -1,12 +1,16 @@
+#include "boxcounter.h"
 #include "ids.h"
 #include "mainwindow.h"
 #include "newestlines.h"
 #include "stationlink.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <regex>
+#include <unistd.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -205,6 +209,33 @@ TEST_F(Terminal, ADisconnectWithARequestWaitingGivesTheWindowBackOnTheNextConnec
     EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue().Contains("NINPUTS"); }));
 }
 
+// Ending the link while a command runs, the driver deaf to the abort: the window is given back at
+// once, not when the command's late answer comes, and that answer changes nothing.
+TEST_F(Terminal, EndingTheLinkUnderARunningCommandGivesTheWindowBackAtOnce)
+{
+    Connect(&m_selvio, false);
+    m_selvio.HoldIn("ExecuteCommand", false);
+    Type("status");
+    ASSERT_TRUE(m_selvio.WaitHeld());
+    ASSERT_TRUE(Busy());
+    // The window's own way out, which its menus, locked now, do not offer the technician.
+    wxCommandEvent end(wxEVT_MENU, ID_DESCONECTAR);
+    m_frame->GetEventHandler()->ProcessEvent(end);
+    const auto givenBack = [this] {
+        return !m_frame->m_buttonCancelar->IsEnabled() && !m_frame->m_textComando->IsEnabled() &&
+               m_frame->GetToolBar()->IsEnabled() && MenusEnabled(true);
+    };
+    EXPECT_TRUE(givenBack()) << "still locked while the command runs";
+    m_selvio.Resume();
+    ASSERT_TRUE(StationLink::LinkReleased(*m_frame));
+    // The command's answer, queued before the worker ended, is handled before this.
+    bool answered = false;
+    m_frame->CallAfter([&answered] { answered = true; });
+    ASSERT_TRUE(WaitFor([&answered] { return answered; }));
+    EXPECT_TRUE(givenBack());
+    EXPECT_EQ(m_frame->m_state, STATE_DISCONNECTED);
+}
+
 TEST_F(Terminal, CommandsGoInCapitalsAndTheArrowsRecallTheLastTen)
 {
     Connect(&m_selvio, false);
@@ -354,6 +385,42 @@ TEST_F(Terminal, WithoutTerminalTxtTheAnswerStillShows)
     Connect(&m_selvio, false);
     TypeAndWait("status");
     EXPECT_TRUE(WaitFor([this] { return m_frame->m_textRespuesta->GetValue() == "bytes"; }));
+}
+
+// A disk that takes nothing more: while answers stream in, terminal.txt is named once in red and
+// the terminal goes on; at exit each traffic log is named once on standard error, and the window
+// goes without a box in the way.
+TEST_F(Terminal, AFullDiskIsSaidOnceAndTheWindowStillCloses)
+{
+    for (const char* name : {"terminal.txt", "in.log", "out.log", "inout.log"})
+        ASSERT_EQ(symlink("/dev/full", name), 0) << name;
+    BoxCounter boxes;
+    Open();
+    StationLink link(EQUIPO_SELVIO);
+    ShowPage("Terminal");
+    ASSERT_TRUE(link.Connect(*m_frame));
+    for (const char* command : {"inputname 1", "inputunit 2", "inputname 1"})
+        TypeAndWait(command);
+    ASSERT_TRUE(WaitFor([this] { return Count(m_frame->m_textRespuesta->GetValue(), "Temperatura aire") == 2; }));
+    const wxString failure = "Error al escribir en el fichero terminal.txt: " + wxSysErrorMsgStr(ENOSPC);
+    ASSERT_TRUE(WaitFor([&] { return Messages().Contains(failure); })) << Messages();
+    RunEvents(100);
+    EXPECT_EQ(Count(Messages(), "terminal.txt"), 1) << Messages();
+    EXPECT_EQ(LineColour(m_frame->m_textMensajes, failure), wxColour(255, 0, 0));
+
+    testing::internal::CaptureStderr();
+    m_frame->Close();
+    const bool gone = WaitFor([&] { return !wxTopLevelWindows.Find(m_frame); });
+    const wxString said = wxString::FromUTF8(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(gone);
+    m_frame = nullptr;
+    for (const char* name : {"in.log", "out.log", "inout.log"}) {
+        const wxString line = "Error al escribir en el fichero " + wxString(name) + ": " +
+                              wxSysErrorMsgStr(ENOSPC) + "\n";
+        EXPECT_EQ(Count(said, line), 1) << said;
+    }
+    EXPECT_EQ(Count(said, "terminal.txt"), 0) << "the log said it already";
+    EXPECT_EQ(boxes.boxes, 0);
 }
 
 // An answer of more lines than the view keeps: the view ends with its newest lines and the

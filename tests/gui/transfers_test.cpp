@@ -4,6 +4,7 @@
 #include "decoders/orvanememdumpparser.h"
 #include "decoders/selviobinparser.h"
 #include "dtlgmanager/dtlgmanager.h"
+#include "filesizelimit.h"
 #include "ids.h"
 #include "immutablefile.h"
 #include "newestlines.h"
@@ -426,28 +427,48 @@ TEST_F(Transfers, ACutRetrievalLeavesTheFixedFileWhole)
     }
 }
 
-// A write the disk refuses ends the transfer as a failure that names the file; the station is
-// told to stop, and the fixed file keeps what it held.
-TEST_F(Transfers, AFullDiskEndsTheTransferWithAnErrorNamingTheFile)
+// A write the disk refuses (full, or past a file-size limit) ends the transfer as a failure that
+// names the file; the station is told to stop, and the fixed file keeps what it held.
+TEST_F(Transfers, AWriteTheDiskRefusesEndsTheTransferWithAnErrorNamingTheFile)
 {
-    StationLink link(EQUIPO_SELVIO);
-    Connect(link);
-    link.Server().With([](SimStation& s) {
-        s.SetBaud(19200);
-        return 0;
-    });
-    ASSERT_EQ(symlink("/dev/full", File("data.temp").fn_str()), 0);
-    WriteFile(File("datos.dat"), "registros de antes");
-    SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
-    ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
-
-    EXPECT_TRUE(Messages().EndsWith(L"ERROR en recepción\n"
-                                    "Error al escribir en el fichero data.temp: " +
-                                    wxSysErrorMsgStr(ENOSPC) + "\n"))
-        << Messages();
-    EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
-    EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
-    EXPECT_EQ(ReadFile(File("datos.dat")), "registros de antes");
+    struct Case
+    {
+        const char* name;
+        int error;
+    } cases[] = {{"a full disk", ENOSPC}, {"a file-size limit", EFBIG}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationLink link(EQUIPO_SELVIO);
+        Connect(link);
+        const std::string records = RecordsText(link, true);
+        ASSERT_GT(records.size(), 4096u);
+        link.Server().With([](SimStation& s) {
+            s.SetBaud(19200);
+            return 0;
+        });
+        ::unlink(File("data.temp").fn_str());
+        if (c.error == ENOSPC) {
+            ASSERT_EQ(symlink("/dev/full", File("data.temp").fn_str()), 0);
+        }
+        WriteFile(File("datos.dat"), "registros de antes");
+        SetDefaultFile("def_retrieve", "retrieve_file", File("datos.dat"));
+        m_frame->m_textMensajes->Clear();
+        {
+            FileSizeLimit limit(c.error == EFBIG ? 512 : RLIM_INFINITY);
+            ASSERT_TRUE(StationLink::MenuCommand(*m_frame, ID_RECUPERAR_TODO));
+        }
+        const wxString failure = "Error al escribir en el fichero data.temp: " + wxSysErrorMsgStr(c.error);
+        EXPECT_TRUE(Messages().Contains(L"ERROR en recepción\n" + failure + "\n")) << Messages();
+        EXPECT_EQ(::LineColour(m_frame->m_textMensajes, failure), wxColour(255, 0, 0));
+        EXPECT_EQ(Messages().Find("terminada"), wxNOT_FOUND);
+        EXPECT_NE(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+        EXPECT_EQ(ReadFile(File("datos.dat")), "registros de antes");
+        // What reached the file up to the limit is set aside, as after any failed transfer.
+        if (c.error == EFBIG) {
+            EXPECT_EQ(ReadFile(KeptFile()), records.substr(0, 512));
+        }
+        ASSERT_TRUE(link.Disconnect(*m_frame));
+    }
 }
 
 // The temporary file removed while the records come: it still takes them, but they go nowhere,
@@ -851,6 +872,64 @@ TEST_P(EveryFamily, ClosingAProgramRetrievalEndsItAtOnce)
         EXPECT_FALSE(wxFileExists(File("savep.temp")));
         EXPECT_EQ(ReadFile(File("programa.bin")), "programa bueno de antes");
         EXPECT_EQ(m_frame->m_manager->GetHandler(), m_frame);
+        EXPECT_TRUE(link.Disconnect(*m_frame));
+    }
+}
+
+// Escape while a transfer runs stops nothing: only its button or close box does. The station
+// hears no ESC and the transfer ends whole.
+TEST_F(Transfers, EscapeStopsNoTransfer)
+{
+    const std::string image = SomeBytes(6000, 4);
+    struct Case
+    {
+        const char* name;
+        int command;
+        const char* caption;
+        const char* nothing;
+    } cases[] = {
+        {"records", ID_RECUPERAR_TODO, "Registros recibidos:", "0"},
+        {"program sent", ID_ENVIAR_PROGRAMA, "Bytes enviados:", "0 bytes"},
+        {"program retrieved", ID_RECUPERAR_PROGRAMA, "Bytes recibidos:", "0 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationLink link(EQUIPO_SELVIO);
+        Connect(link);
+        const std::string records = RecordsText(link, true);
+        link.Server().With([&](SimStation& s) {
+            s.SetBaud(9600);
+            SelvioOf(s).program = image;
+            return 0;
+        });
+        WriteFile(File("nuevo.bin"), image);
+        AnswerNextFileDialog(wxID_OK, File(c.command == ID_ENVIAR_PROGRAMA ? "nuevo.bin" : "recibido"));
+        AnswerWatch watch;
+        wxTheApp->CallAfter([&] {
+            wxDialog* dialog = MidTransfer(link, c.caption, c.nothing, [&] {
+                PressKeyIn(*ModalDialog(), WXK_ESCAPE);
+                EXPECT_TRUE(ModalDialog()) << "Escape ended the dialog";
+            });
+            ASSERT_NE(dialog, nullptr);
+            // The records stay on the screen until the technician leaves, with Escape too now.
+            if (c.command == ID_RECUPERAR_TODO) {
+                ASSERT_TRUE(WaitFor([&] { return watch.answers > 0; }, 20000));
+                PressKeyIn(*dialog, WXK_ESCAPE);
+                if (!WaitFor([&] { return !dialog->IsModal(); })) {
+                    ADD_FAILURE() << "Escape did not leave the records";
+                    Click(dialog, ID_CANCELAR);
+                }
+            }
+        });
+        ASSERT_TRUE(StationLink::MenuCommand(*m_frame, c.command));
+
+        if (c.command == ID_ENVIAR_PROGRAMA) {
+            EXPECT_EQ(link.Server().With([](SimStation& s) { return SelvioOf(s).program; }), image);
+        } else {
+            EXPECT_EQ(link.Heard().bytes.find('\x1B'), std::string::npos) << "the station heard ESC";
+            EXPECT_EQ(ReadFile(File("recibido")), c.command == ID_RECUPERAR_TODO ? records : image);
+        }
+        EXPECT_EQ(Messages().Find("abortad"), wxNOT_FOUND) << Messages();
         EXPECT_TRUE(link.Disconnect(*m_frame));
     }
 }

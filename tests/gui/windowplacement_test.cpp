@@ -24,7 +24,7 @@ const int kPlaceSlack = 2;
 
 // A message box of the main window, shown for real and closed with its button once it is on the
 // screen, as "Enviar Programa" refusing an empty file shows one.
-void ShowMessageBox(wxWindow* owner)
+void ShowBoxAndClose(wxWindow* owner)
 {
     AnswerNextMessageDialog(wxID_NONE);
     CallbackTimer user([] {
@@ -35,7 +35,7 @@ void ShowMessageBox(wxWindow* owner)
         g_list_free(windows);
     });
     user.Start(50);
-    wxMessageBox("El fichero program.bin está vacío.", "Enviar Programa", wxOK | wxICON_ERROR, owner);
+    wxMessageBox(L"El fichero program.bin está vacío.", "Enviar Programa", wxOK | wxICON_ERROR, owner);
 }
 
 // A dialog of the main window that has ended and lives on a moment hidden, as one does until
@@ -150,14 +150,14 @@ TEST_P(Placement, ADialogOpensCentredOnTheMainWindowWhateverWasShownBefore)
     OpenPlaced();
     const Before befores[] = {
         {"nothing", [](Placement&, wxFrame*) {}},
-        {"a message box", [](Placement&, wxFrame* frame) { ShowMessageBox(frame); }},
+        {"a message box", [](Placement&, wxFrame* frame) { ShowBoxAndClose(frame); }},
         {"an ended dialog and a message box", [](Placement&, wxFrame* frame) {
              EndADialog(frame);
-             ShowMessageBox(frame);
+             ShowBoxAndClose(frame);
          }},
         {"two message boxes", [](Placement&, wxFrame* frame) {
-             ShowMessageBox(frame);
-             ShowMessageBox(frame);
+             ShowBoxAndClose(frame);
+             ShowBoxAndClose(frame);
          }},
         {"a maximise and back", [](Placement& t, wxFrame*) { t.MaximiseAndBack(); }},
         {"a maximise", [this](Placement&, wxFrame* frame) {
@@ -191,10 +191,10 @@ TEST_P(Placement, TheMainWindowComesBackWhereItWasLeftSessionAfterSession)
         OpenPlaced();
         EXPECT_PRED3(Near, Settled(m_frame), left, kPlaceSlack) << Text(Settled(m_frame));
         EndADialog(m_frame);
-        ShowMessageBox(m_frame);
+        ShowBoxAndClose(m_frame);
         MaximiseAndBack();
         EndADialog(m_frame);
-        ShowMessageBox(m_frame);
+        ShowBoxAndClose(m_frame);
         EXPECT_PRED3(Near, Settled(m_frame), left, kPlaceSlack) << Text(Settled(m_frame));
         Close();
         ConfigGroup group("MainFrame");

@@ -32,8 +32,49 @@ TEST(TypedTime, OnlyAWholeTimeOfDay)
     for (const Case& c : cases) {
         int h = -1, m = -1, s = -1;
         EXPECT_EQ(ParseTimeOfDay(c.text, &h, &m, &s), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ((std::vector<int>{h, m, s}), (std::vector<int>{c.hour, c.minute, c.second})) << c.text;
+        }
+    }
+}
+
+// A whole day of the calendar with a four-digit year: no year read short, no impossible day.
+TEST(TypedDate, OnlyAWholeDayOfTheCalendar)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int day, month, year;
+    } cases[] = {
+        {"10/06/2031", true, 10, 6, 2031},
+        {"1/2/2024", true, 1, 2, 2024},
+        {"29/02/2024", true, 29, 2, 2024},
+        {"31/12/9999", true, 31, 12, 9999},
+        {"10/06/24", false, 0, 0, 0},
+        {"10/06/202", false, 0, 0, 0},
+        {"10/06/20241", false, 0, 0, 0},
+        {"31/02/2031", false, 0, 0, 0},
+        {"29/02/2023", false, 0, 0, 0},
+        {"29/02/2100", false, 0, 0, 0},
+        {"31/04/2031", false, 0, 0, 0},
+        {"32/01/2031", false, 0, 0, 0},
+        {"00/01/2031", false, 0, 0, 0},
+        {"10/00/2031", false, 0, 0, 0},
+        {"10/13/2031", false, 0, 0, 0},
+        {"010/06/2031", false, 0, 0, 0},
+        {"10-06-2031", false, 0, 0, 0},
+        {"10/06/2031 ", false, 0, 0, 0},
+        {" 10/06/2031", false, 0, 0, 0},
+        {"10/06/", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int d = -1, m = -1, y = -1;
+        EXPECT_EQ(ParseDate(c.text, &d, &m, &y), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ((std::vector<int>{d, m, y}), (std::vector<int>{c.day, c.month, c.year})) << c.text;
+        }
     }
 }
 
@@ -65,8 +106,9 @@ TEST(TypedCursor, OnlyAnUnsigned32BitNumber)
     for (const Case& c : cases) {
         uint32_t cursor = 7;
         EXPECT_EQ(ParseCursor(c.text, &cursor), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(cursor, c.cursor) << c.text;
+        }
     }
 }
 

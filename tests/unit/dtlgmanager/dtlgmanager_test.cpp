@@ -229,6 +229,38 @@ TEST_F(ManagerTest, ShutdownReturnsAtOnceWhileTheDriverIgnoresTheAbort)
     EXPECT_EQ(driver.Calls().back(), "Disconnect()");
 }
 
+// The window ends a connection from several places (Desconectar, closing, destroying): a
+// second Shutdown before the worker has taken the exit must leave the exit in place.
+TEST_F(ManagerTest, ASecondShutdownWhileTheWorkerIsBusyStillEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWait());
+    driver.HoldIn("Erase", false);
+    ASSERT_TRUE(manager->Erase());
+    ASSERT_TRUE(driver.WaitHeld());
+    manager->Shutdown();
+    manager->Shutdown();
+    driver.Resume();
+    ASSERT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10)));
+    EXPECT_EQ(driver.Calls(), (Texts{"Connect()", "Erase()", "Abort(busy)", "Disconnect()"}));
+    ASSERT_TRUE(sink.WaitFor(3));
+    EXPECT_EQ(sink.Texts(), (Texts{"CONNECTED", "ERROR", "DISCONNECTED"}));
+}
+
+// Connecting and ending in a loop, the worker caught at any point of its life.
+TEST_F(ManagerTest, ConnectingAndEndingOverAndOverNeverLeavesTheWorkerRunning)
+{
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_TRUE(manager->Connect()) << round;
+        if (round % 3 == 0)
+            manager->GetNumInputs();
+        if (round % 2 == 0)
+            std::this_thread::yield();
+        manager->Shutdown();
+        manager->Shutdown();
+        ASSERT_TRUE(manager->FinishDisconnect(std::chrono::seconds(10))) << round;
+    }
+}
+
 TEST_F(ManagerTest, TheDisconnectAfterAShutdownRunsWithoutItsAbort)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectAndWait());

@@ -1,7 +1,10 @@
 #include "ports/logcomport.h"
 #include "ports/logport.h"
 
+#include "boxcounter.h"
+
 #include <atomic>
+#include <cerrno>
 #include <deque>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -95,13 +99,24 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
     }
-    void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+    void TearDown() override
+    {
+        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+        EXPECT_EQ(boxes.boxes, 0) << "the program ends: the toolkit's log would hold it in a box";
+    }
+
+    // The line SaveToFiles gives for a file of the folder.
+    wxString Failure(const char* name, int error)
+    {
+        return "Error al escribir en el fichero " + dir + "/" + name + ": " + wxSysErrorMsgStr(error);
+    }
 
     std::string In() { return FileText(dir + "/in.log"); }
     std::string Out() { return FileText(dir + "/out.log"); }
     std::string InOut() { return FileText(dir + "/inout.log"); }
 
     std::string dir;
+    BoxCounter boxes;
 };
 
 } // namespace
@@ -120,7 +135,7 @@ TEST_F(CaptureFiles, RecordsBothDirectionsInTimeOrder)
     EXPECT_TRUE(data->Merge());
     EXPECT_FALSE(data->Merge());
     EXPECT_EQ(Merged(*data), (std::vector<std::string>{"out:ABC", "in:xy", "out:D"}));
-    data->SaveToFiles(dir);
+    EXPECT_EQ(data->SaveToFiles(dir), "");
     EXPECT_EQ(In(), "xy");
     EXPECT_EQ(Out(), "ABCD");
     EXPECT_EQ(InOut(), "ABCxyD");
@@ -259,14 +274,31 @@ TEST_F(CaptureFiles, NothingIsWrittenUnlessAllThreeFilesOpen)
     data.Add(LOGPACKET_OUT, "y", 1);
 
     const std::string missing = dir + "/missing";
-    data.SaveToFiles(missing);
+    const wxString notCreated = data.SaveToFiles(missing);
     EXPECT_FALSE(Exists(missing));
+    for (const char* name : {"in.log", "out.log", "inout.log"})
+        EXPECT_NE(notCreated.Find(missing + "/" + name + ": "), wxNOT_FOUND) << notCreated;
 
     ASSERT_EQ(mkdir((dir + "/out.log").c_str(), 0700), 0);
-    data.SaveToFiles(dir);
+    EXPECT_EQ(data.SaveToFiles(dir), Failure("out.log", EISDIR));
     EXPECT_EQ(In(), "");
     EXPECT_EQ(InOut(), "");
     EXPECT_TRUE(Exists(dir + "/in.log"));
+}
+
+// A disk that takes nothing more: each file that lost bytes is named once, however many packets
+// it was given, and the others are written whole.
+TEST_F(CaptureFiles, AFullDiskNamesEachFileThatLostBytesOnce)
+{
+    ASSERT_EQ(symlink("/dev/full", (dir + "/in.log").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", (dir + "/inout.log").c_str()), 0);
+    LogPortData data(1);
+    for (int i = 0; i < 50; ++i) {
+        data.Add(LOGPACKET_IN, "x", 1);
+        data.Add(LOGPACKET_OUT, "y", 1);
+    }
+    EXPECT_EQ(data.SaveToFiles(dir), Failure("in.log", ENOSPC) + "\n" + Failure("inout.log", ENOSPC));
+    EXPECT_EQ(Out(), std::string(50, 'y'));
 }
 
 TEST(Capture, ConcurrentRecordingWhileMergingLosesNothing)

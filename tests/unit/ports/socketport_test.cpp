@@ -35,6 +35,9 @@ class SocketPortTest : public ::testing::Test
 {
 protected:
     FastClock clock; // the port's 3000 ms limits pass in about 30 ms
+    // Where another thread (a peer, a name lookup) must answer within a limit: the real limits,
+    // which a loaded machine needs to give that thread its turn; waits end as soon as it answers.
+    FastClock realTime{1};
 };
 
 } // namespace
@@ -46,7 +49,7 @@ TEST_F(SocketPortTest, ConnectsAndExchangesBytes)
     SocketSettings settings;
     settings.m_host = "localhost";
     settings.m_port = server.Port();
-    SocketPort port(settings, clock);
+    SocketPort port(settings, realTime);
     ASSERT_EQ(port.Open(), 0);
     EXPECT_EQ(port.Writev("hello", 5), 5);
     EXPECT_EQ(ReadvText(port, 5), "world");
@@ -97,7 +100,7 @@ TEST_F(SocketPortTest, BytesBeyondTheCallersBufferAreKeptInOrder)
 {
     LoopbackServer server;
     server.Accept().Send("0123456789").Expect("go").Send("abc").Start();
-    SocketPort port("127.0.0.1", server.Port(), clock);
+    SocketPort port("127.0.0.1", server.Port(), realTime);
     ASSERT_EQ(port.Open(), 0);
     EXPECT_EQ(ReadvText(port, 4), "0123");
     EXPECT_EQ(ReadText(port, 3), "456");
@@ -110,13 +113,13 @@ TEST_F(SocketPortTest, PeerCloseIsAReadErrorOnceNothingIsLeft)
 {
     LoopbackServer server;
     server.Accept().Send("bye").Close().Start();
-    SocketPort port("127.0.0.1", server.Port(), clock);
+    SocketPort port("127.0.0.1", server.Port(), realTime);
     ASSERT_EQ(port.Open(), 0);
     EXPECT_EQ(server.Finish(), "");
-    const long long start = clock.NowMs();
+    const long long start = realTime.NowMs();
     // Readv stops at the close instead of waiting out its limit.
     EXPECT_EQ(ReadvText(port, 10), "bye");
-    EXPECT_LT(clock.NowMs() - start, 3000);
+    EXPECT_LT(realTime.NowMs() - start, 3000);
     char c;
     EXPECT_EQ(port.Read(&c, 1), -1);
     EXPECT_EQ(port.Readv(&c, 1), 0);
@@ -177,7 +180,7 @@ TEST_F(SocketPortTest, MegabyteAgainstASlowReaderArrivesWhole)
         data[static_cast<size_t>(i)] = static_cast<char>(i % 253);
     LoopbackServer server(16384);
     server.Accept().ReadSlowly(static_cast<size_t>(total), 8192, 1).Start();
-    SocketPort port("127.0.0.1", server.Port(), clock);
+    SocketPort port("127.0.0.1", server.Port(), realTime);
     ASSERT_EQ(port.Open(), 0);
     // Each Writev ends at its limit with an exact count; the caller carries on from there.
     int sent = 0;
@@ -335,10 +338,10 @@ TEST_F(SocketPortTest, RetriesAgainstADeadNameServerDoNotPileUpThreads)
 TEST_F(SocketPortTest, ANameThatDoesNotResolveFails)
 {
     HostLookups lookups([](const std::string&, std::vector<HostAddress>*) { return false; });
-    SocketPort port("datalogger.example", 23, clock);
+    SocketPort port("datalogger.example", 23, realTime);
     port.SetLookups(lookups);
     EXPECT_EQ(port.Open(), -1);
-    EXPECT_LT(clock.SleepCount(100), 30);
+    EXPECT_LT(realTime.SleepCount(100), 30);
     EXPECT_EQ(port.OpenFailure(), "Servidor datalogger.example: no se encuentra o no es alcanzable");
     EXPECT_TRUE(AllLookupsEnd(lookups));
 }
@@ -394,7 +397,7 @@ TEST_F(SocketPortTest, AHostOfEitherIpFamilyConnects)
         SCOPED_TRACE(c.host);
         LoopbackServer server(0, c.ipv6);
         server.Accept().Expect("hi").Send("ok").Start();
-        SocketPort port(c.host, server.Port(), clock);
+        SocketPort port(c.host, server.Port(), realTime);
         port.SetLookups(lookups);
         ASSERT_EQ(port.Open(), 0);
         EXPECT_EQ(port.Writev("hi", 2), 2);

@@ -6,6 +6,10 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -32,6 +36,24 @@ std::string ReceiveToEnd(TCP_client& client)
             break;
     }
     return got;
+}
+
+// What waits to be read on this process's socket that is connected to port; -1 when none is.
+int WaitingFrom(int port)
+{
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+            continue;
+        const in_port_t peerPort = peer.ss_family == AF_INET6
+                                       ? reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port
+                                       : reinterpret_cast<sockaddr_in*>(&peer)->sin_port;
+        int waiting = 0;
+        if (ntohs(peerPort) == port && ioctl(fd, FIONREAD, &waiting) == 0)
+            return waiting;
+    }
+    return -1;
 }
 
 } // namespace
@@ -62,7 +84,10 @@ TEST(TcpClient, AReceiveTakesABoundedShareOfWhatWaits)
     TCP_client client;
     ASSERT_TRUE(Connect(client, "127.0.0.1", server.Port()));
     ASSERT_TRUE(client.receive_ready(1000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the socket fills
+    // More waits than one receive may take.
+    for (int i = 0; i < 200 && WaitingFrom(server.Port()) <= 65536; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(WaitingFrom(server.Port()), 65536);
     std::string got;
     ASSERT_TRUE(client.receive(got));
     EXPECT_GT(got.size(), 0u);

@@ -1,12 +1,16 @@
 #include "streams/filestreams.h"
 
+#include "boxcounter.h"
+#include "filesizelimit.h"
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
-#include <wx/log.h>
 
 namespace fs = std::filesystem;
 
@@ -20,7 +24,11 @@ protected:
         m_dir = fs::temp_directory_path() / ("filestreams_" + std::to_string(getpid()));
         fs::create_directories(m_dir);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override
+    {
+        fs::remove_all(m_dir);
+        EXPECT_EQ(m_boxes.boxes, 0) << "a failure of a file went to the toolkit's log";
+    }
 
     wxString Path(const char* name) const { return wxString((m_dir / name).string()); }
 
@@ -30,7 +38,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    wxLogNull m_quiet; // expected open failures stay out of the test output
+    BoxCounter m_boxes;
     fs::path m_dir;
 };
 
@@ -74,8 +82,46 @@ TEST_F(FileStreams, UnopenedFilesAreUsableAndReportNothing)
 
     FileOutStream nowhere(Path("no/such/folder/data.temp"));
     EXPECT_FALSE(nowhere.IsOk());
+    EXPECT_EQ(nowhere.Error(), ENOENT);
     EXPECT_EQ(nowhere.Write("abc", 3), 0);
-    EXPECT_TRUE(nowhere.Close());
+    EXPECT_TRUE(nowhere.Close()) << "nothing was written";
+}
+
+// A file the disk stops taking: the first failed write is kept and told once, and every later
+// block is refused.
+TEST_F(FileStreams, AWriteThatFailsIsKeptAndToldOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int error;
+    } cases[] = {{"a full disk", ENOSPC}, {"a file-size limit", EFBIG}};
+    // The program's start ignores the signal.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = Path("terminal.txt");
+        fs::remove(m_dir / "terminal.txt");
+        if (c.error == ENOSPC) {
+            ASSERT_EQ(symlink("/dev/full", path.fn_str()), 0);
+        }
+        FileSizeLimit limit(c.error == EFBIG ? 6 : RLIM_INFINITY);
+        FileOutStream out(path);
+        int told = 0;
+        out.OnFailure([&told] { ++told; });
+        ASSERT_TRUE(out.IsOk());
+        if (c.error == EFBIG) {
+            EXPECT_EQ(out.Write("12345", 5), 5);
+        }
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(out.Write("abc", 3), 0);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(out.Error(), c.error);
+        EXPECT_FALSE(out.IsOk());
+        EXPECT_FALSE(out.Close());
+        EXPECT_EQ(told, 1);
+    }
+    std::signal(SIGXFSZ, previous);
 }
 
 TEST_F(FileStreams, ReadErrorGivesMinusOne)

@@ -51,6 +51,17 @@ DateTimeText SecondsToDateTime(uint32_t seconds, int epochYear)
     return out;
 }
 
+int64_t DateTimeToSeconds(int day, int month, int year, int hour, int minute, int second, int epochYear)
+{
+    if (year < epochYear)
+        return -1;
+    const int64_t years = year - epochYear;
+    const int64_t yearInCycle = years % 4;
+    const int64_t days =
+        years / 4 * 1461 + yearInCycle * 365 + kDaysBefore[yearInCycle == 3 ? 1 : 0][month - 1] + day - 1;
+    return days * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+}
+
 bool IsMissingValue(uint32_t bits)
 {
     return (bits & 0x7F800000u) == 0x7F800000u;

@@ -25,6 +25,13 @@ struct DateTimeText
 // Seconds since 1 January of epochYear, 00:00:00. The loggers count in four-year cycles of 1461
 // days whose fourth year is the leap year, with no century exception.
 DateTimeText SecondsToDateTime(uint32_t seconds, int epochYear);
+// The other way: the count for a date and a time of day, negative before the epoch. The date
+// must be a day of the calendar.
+int64_t DateTimeToSeconds(int day, int month, int year, int hour, int minute, int second, int epochYear);
+
+// The last second each family's clock holds: Selvio counts in signed 32 bits, Orvane unsigned.
+const int64_t kSelvioLastSecond = INT32_MAX;
+const int64_t kOrvaneLastSecond = UINT32_MAX;
 
 // No real header line comes near this length. The rest of a longer one (noise on the line, its
 // end never coming) is dropped, so that it cannot take memory without bound.

@@ -120,18 +120,16 @@ void DataloggerManager::Shutdown()
         return;
     m_disconnectAsked = true;
     std::deque<std::unique_ptr<DataloggerCommand>> dropped;
-    bool running;
     {
         std::lock_guard<std::mutex> lock(m_critSect);
-        running = m_accepting;
+        // Already ending: what waits is the exit the worker still has to take.
+        if (!m_accepting)
+            return;
         m_accepting = false;
         dropped = TakeWaiting();
     }
     for (auto& cmd : dropped)
-        if (!cmd->IsDisconnect())
-            Post(cmd->GetHandler(), NewError());
-    if (!running)
-        return;
+        Post(cmd->GetHandler(), NewError());
     // The queue is empty by now, so the worker goes from the aborted command to the disconnect,
     // which, queued after the abort, runs without it: the station still gets its goodbye.
     Abort();

@@ -1,9 +1,9 @@
 #include "ports/logportdata.h"
 
+#include "streams/filestreams.h"
+
 #include <cstring>
-#include <wx/file.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 LogPortData::LogPacket::LogPacket(int direction, const char* bytes, int length)
     : m_direction(direction), m_buffer(length > 0 ? new char[length] : nullptr),
@@ -37,22 +37,24 @@ bool LogPortData::Merge()
     return !runs.empty();
 }
 
-void LogPortData::SaveToFiles(const wxString& folder)
+wxString LogPortData::SaveToFiles(const wxString& folder)
 {
     Merge();
-    wxFile in, out, inout;
-    {
-        // A file that does not open is not reported: it would show a dialog while the program ends.
-        wxLogNull quiet;
-        in.Open(wxFileName(folder, "in.log").GetFullPath(), wxFile::write);
-        out.Open(wxFileName(folder, "out.log").GetFullPath(), wxFile::write);
-        inout.Open(wxFileName(folder, "inout.log").GetFullPath(), wxFile::write);
+    FileOutStream in(wxFileName(folder, "in.log").GetFullPath());
+    FileOutStream out(wxFileName(folder, "out.log").GetFullPath());
+    FileOutStream inout(wxFileName(folder, "inout.log").GetFullPath());
+    FileOutStream* const files[] = {&in, &out, &inout};
+    if (in.IsOk() && out.IsOk() && inout.IsOk()) {
+        for (const PacketPtr& p : m_merged) {
+            (p->m_direction == LOGPACKET_IN ? in : out).Write(p->m_buffer.get(), p->m_length);
+            inout.Write(p->m_buffer.get(), p->m_length);
+        }
     }
-    if (!in.IsOpened() || !out.IsOpened() || !inout.IsOpened())
-        return;
-    for (const PacketPtr& p : m_merged) {
-        wxFile& own = p->m_direction == LOGPACKET_IN ? in : out;
-        own.Write(p->m_buffer.get(), static_cast<size_t>(p->m_length));
-        inout.Write(p->m_buffer.get(), static_cast<size_t>(p->m_length));
+    wxString problems;
+    for (FileOutStream* file : files) {
+        file->Close();
+        if (file->Error() != 0)
+            problems += (problems.empty() ? "" : "\n") + FileWriteFailure(file->GetPath(), file->Error());
     }
+    return problems;
 }

@@ -51,8 +51,9 @@ public:
     // anything moved. GUI thread only.
     bool Merge();
     // Merges, then writes "in.log", "out.log" and "inout.log" in the folder (empty: the current
-    // folder), byte for byte. When any of the three cannot be opened none receives data.
-    void SaveToFiles(const wxString& folder);
+    // folder), byte for byte. When any of the three cannot be opened none receives data. Returns
+    // one line for each file that could not be opened or written; empty when all three were.
+    wxString SaveToFiles(const wxString& folder);
 
     // The merged packets in time order. Only Merge changes it, so the GUI thread reads it
     // without a lock.
