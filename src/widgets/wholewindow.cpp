@@ -85,10 +85,10 @@ bool FrameExtents(GdkWindow* window, long extents[4])
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool told =
-        XGetWindowProperty(display, GDK_WINDOW_XID(window), XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0,
-                           4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 4;
+    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    const bool told = XGetWindowProperty(display, GDK_WINDOW_XID(window), property, 0, 4, False,
+                                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+                      type == XA_CARDINAL && format == 32 && count == 4;
     if (told)
         std::copy_n(reinterpret_cast<long*>(data), 4, extents);
     if (data)

@@ -79,7 +79,8 @@ wxRect Settled(wxWindow* window)
 
 void ExpectCentred(const wxRect& shown, const wxRect& opener)
 {
-    const wxPoint off = (shown.GetPosition() + shown.GetSize() / 2) - (opener.GetPosition() + opener.GetSize() / 2);
+    const wxPoint off = (shown.GetPosition() + shown.GetSize() / 2) -
+                        (opener.GetPosition() + opener.GetSize() / 2);
     EXPECT_LE(std::abs(off.x), kCentreSlack) << Text(shown) << " on " << Text(opener);
     EXPECT_LE(std::abs(off.y), kCentreSlack) << Text(shown) << " on " << Text(opener);
 }
