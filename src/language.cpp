@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <string>
 #include <wx/intl.h>
 #include <wx/translation.h>
@@ -40,6 +42,10 @@ void UseSpanish()
         std::setlocale(LC_TIME, messages.c_str());
         std::setlocale(LC_CTYPE, messages.c_str());
     }
+    // The C library writes the letters of its Spanish texts that the character set lacks as '?'
+    // ("s?lo lectura"): a user's ASCII locale (C, POSIX) reads them through its UTF-8 twin.
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // Spanish first, whichever locale the messages are looked up under.
     setenv("LANGUAGE", "es", 1);
 

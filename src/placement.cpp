@@ -1,4 +1,5 @@
 #include "placement.h"
+#include "widgets/wholewindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -68,7 +69,7 @@ void WindowPlacement::Restore(const wxRect& rect, bool maximized)
 wxRect WindowPlacement::NormalRect() const
 {
     const bool normal = m_window->IsShown() && !m_window->IsMaximized() && !m_window->IsIconized();
-    return normal ? m_window->GetRect() : m_normal;
+    return normal ? FrameRect(m_window) : m_normal;
 }
 
 bool WindowPlacement::Maximized() const
@@ -86,8 +87,8 @@ void WindowPlacement::OnChange(wxEvent& event)
         if (event.GetEventType() == wxEVT_SIZE)
             return;
         m_placing = false;
-        if (m_window->GetPosition() != m_normal.GetPosition())
-            m_window->Move(m_normal.GetPosition());
+        if (FrameRect(m_window).GetPosition() != m_normal.GetPosition())
+            MoveFrame(m_window, m_normal.GetPosition());
     }
     m_maximized = m_window->IsMaximized();
     if (m_maximized || m_window->IsIconized())

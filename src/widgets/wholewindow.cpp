@@ -1,6 +1,8 @@
 #include "widgets/wholewindow.h"
 
 #include <algorithm>
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
@@ -72,6 +74,28 @@ bool GrowToNeed(wxTopLevelWindow* window)
     return true;
 }
 
+// The sizes of the frame a window manager has put around window, as it tells them; false before
+// it has, or without one.
+bool FrameExtents(GdkWindow* window, long extents[4])
+{
+    if (!GDK_IS_X11_WINDOW(window))
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(window);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    const bool told = XGetWindowProperty(display, GDK_WINDOW_XID(window), property, 0, 4, False,
+                                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+                      type == XA_CARDINAL && format == 32 && count == 4;
+    if (told)
+        std::copy_n(reinterpret_cast<long*>(data), 4, extents);
+    if (data)
+        XFree(data);
+    return told;
+}
+
 void Place(wxTopLevelWindow* window)
 {
     GrowToNeed(window);
@@ -95,8 +119,35 @@ gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpointer win
 
 void CentreOnOpener(wxTopLevelWindow* window)
 {
-    if (window->GetParent() && !window->IsMaximized())
+    wxWindow* parent = window->GetParent();
+    if (!parent || window->IsMaximized())
+        return;
+    wxTopLevelWindow* opener = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent));
+    if (!opener) {
         window->CentreOnParent();
+        return;
+    }
+    const wxRect around = FrameRect(opener);
+    const wxSize size = FrameRect(window).GetSize();
+    MoveFrame(window, around.GetPosition() + (around.GetSize() - size) / 2);
+}
+
+wxRect FrameRect(wxTopLevelWindow* window)
+{
+    GdkWindow* made = gtk_widget_get_window(window->GetHandle());
+    long frame[4]; // left, right, top, bottom
+    if (!made || !FrameExtents(made, frame))
+        return window->GetRect();
+    int x = 0, y = 0;
+    gdk_window_get_origin(made, &x, &y);
+    return wxRect(wxPoint(x - frame[0], y - frame[2]), window->GetSize());
+}
+
+void MoveFrame(wxTopLevelWindow* window, const wxPoint& where)
+{
+    window->Move(where);
+    // wxGTK asks for no move to where it believes the window already is.
+    gtk_window_move(GTK_WINDOW(window->GetHandle()), where.x, where.y);
 }
 
 void FollowWindowManager(wxTopLevelWindow* window)

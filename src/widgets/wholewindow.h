@@ -13,6 +13,14 @@ void FollowWindowManager(wxTopLevelWindow* window);
 // Centres a window on the window that opened it, unless maximised.
 void CentreOnOpener(wxTopLevelWindow* window);
 
+// A top-level window's rectangle with its window manager's frame, at the place the display has
+// it; GetRect before the window is made. wxGTK reckons a window's corner from the frame it last
+// saw around any window of the same kind, which may be another's: the window manager's word on
+// this window's own frame stands.
+wxRect FrameRect(wxTopLevelWindow* window);
+// Moves a top-level window's frame to where, wherever wxGTK believes it lies.
+void MoveFrame(wxTopLevelWindow* window, const wxPoint& where);
+
 // After texts of a shown window changed: it grows to what they need, and is centred again if
 // it did; what they need becomes its minimum.
 void GrowToContents(wxTopLevelWindow* window);

@@ -536,6 +536,16 @@ wxImage GrabWindow(wxWindow* window)
     return shot.ConvertToImage();
 }
 
+wxRect ScreenFrame(wxWindow* window)
+{
+    GdkWindow* shown = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    if (!shown)
+        return window->GetScreenRect();
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(shown, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
 void Shrink(wxWindow* window)
 {
     GtkWindow* gtk = GTK_WINDOW(window->GetHandle());

@@ -96,6 +96,10 @@ wxImage GrabWindow(wxWindow* window);
 // Saves what window shows as a PNG among the test artefacts of the build.
 void SaveScreenshot(wxWindow* window, const wxString& name);
 
+// Where a top-level window lies on the screen with its window manager's frame, as the display
+// has it (wxWidgets' own reckoning may be off by the frame).
+wxRect ScreenFrame(wxWindow* window);
+
 // What a user dragging the window's border to nothing gets: the window's own minimum. Fails the
 // test when a resizable window does not get there.
 void Shrink(wxWindow* window);

@@ -1,8 +1,13 @@
 // The toolkit's own texts in the program's language, Spanish, as the user sees them: the words
 // GTK draws on the standard buttons and in the file dialog.
 #include "guitest.h"
+#include "language.h"
 
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <wx/log.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -10,6 +15,9 @@
 #include <wx/textdlg.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +102,65 @@ TEST_F(Language, StandardButtonsAndFileDialogsAreSpanish)
     const std::set<wxString> shown = labels.In(save.GetHandle());
     for (const char* text : {"Guardar", "Cancelar", "Nombre:", "Otras ubicaciones"})
         EXPECT_EQ(shown.count(wxString::FromUTF8(text)), 1u) << text;
+}
+
+// The environment a user starts the program with, put back once the test is done.
+class StartEnvironment
+{
+public:
+    StartEnvironment()
+    {
+        for (const char* name : kNames)
+            if (const char* value = getenv(name))
+                m_kept.emplace_back(name, value);
+    }
+    ~StartEnvironment()
+    {
+        Set({});
+        for (const auto& kept : m_kept)
+            setenv(kept.first, kept.second.c_str(), 1);
+        std::setlocale(LC_ALL, "");
+        UseSpanish();
+    }
+    // Starts the program's language as under the given variables, the others unset.
+    void Set(std::initializer_list<std::pair<const char*, const char*>> variables)
+    {
+        for (const char* name : kNames)
+            unsetenv(name);
+        for (const auto& v : variables)
+            setenv(v.first, v.second, 1);
+        std::setlocale(LC_ALL, "");
+        UseSpanish();
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LANG", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE",
+                                             "LOCPATH"};
+    std::vector<std::pair<const char*, std::string>> m_kept;
+};
+
+// A system's reason for a failure reads right whatever the user's locale: also where no Spanish
+// locale exists and the user's has the ASCII character set.
+TEST_F(Language, SystemErrorTextsReadRightUnderAnyLocale)
+{
+    const std::string noLocales = m_folder.ToStdString();
+    const char* spanishLocales = getenv("LOCPATH");
+    StartEnvironment start;
+    struct Case
+    {
+        const char* lang;
+        const char* locpath;
+    } cases[] = {{"C", noLocales.c_str()}, {"POSIX", noLocales.c_str()}, {"C.UTF-8", noLocales.c_str()},
+                 {"C", spanishLocales}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + (c.locpath ? c.locpath : "(system)"));
+        if (c.locpath)
+            start.Set({{"LANG", c.lang}, {"LOCPATH", c.locpath}});
+        else
+            start.Set({{"LANG", c.lang}});
+        EXPECT_EQ(wxSysErrorMsgStr(EROFS), wxString::FromUTF8("Sistema de ficheros de sólo lectura"));
+        EXPECT_EQ(wxSysErrorMsgStr(EACCES), wxString::FromUTF8("Permiso denegado"));
+    }
 }
 
 } // namespace

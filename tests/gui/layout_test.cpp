@@ -117,8 +117,8 @@ void ExpectWhole(wxTopLevelWindow* window, const wxSize& given)
 // How far the centre of window lies from that of the window it belongs to.
 wxPoint OffCentre(wxTopLevelWindow* window)
 {
-    const wxRect rect = window->GetScreenRect();
-    const wxRect parent = wxGetTopLevelParent(window->GetParent())->GetScreenRect();
+    const wxRect rect = ScreenFrame(window);
+    const wxRect parent = ScreenFrame(wxGetTopLevelParent(window->GetParent()));
     return (rect.GetPosition() + rect.GetSize() / 2) - (parent.GetPosition() + parent.GetSize() / 2);
 }
 
