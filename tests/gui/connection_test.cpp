@@ -198,9 +198,7 @@ TEST_P(EveryFamilyAndLink, ConnectsAndDisconnectsThroughTheMenus)
     ASSERT_TRUE(link.Disconnect(*m_frame));
     ExpectDisconnected();
     EXPECT_TRUE(Messages().EndsWith("Desconectar Equipo\n"));
-    const std::vector<std::string> heard = link.Heard().Commands();
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), "EXIT");
+    EXPECT_TRUE(link.HeardLast("EXIT"));
     // The traffic view shows this link's capture.
     m_frame->m_logPort->GetData()->Merge();
     EXPECT_FALSE(m_frame->m_logPort->GetData()->m_merged.empty());
@@ -345,7 +343,7 @@ TEST_F(Connection, GprsRingsWithTheStoredNumberThenConnectsOverTcp)
     modem.Stop();
     const std::vector<std::string> heard = {"ATZ", "ATZ", "ATE1Q0M1X1V1S6=3", "ATD600123456"};
     EXPECT_EQ(modem.Modem().Commands(), heard);
-    EXPECT_EQ(link.Heard().Commands().back(), "EXIT");
+    EXPECT_TRUE(link.HeardLast("EXIT"));
 }
 
 TEST_F(Connection, CancelWhileTheModemDialsEndsTheAttempt)
@@ -454,10 +452,7 @@ TEST_F(Connection, ConnectingDialogClosedWhileTheLinkComesUpLeavesNoLinkOpen)
     ExpectFailed();
     ASSERT_NE(m_frame->m_manager, nullptr);
     EXPECT_FALSE(m_frame->m_manager->IsConnected());
-    EXPECT_TRUE(WaitFor([&] {
-        const std::vector<std::string> heard = link.Heard().Commands();
-        return !heard.empty() && heard.back() == "EXIT";
-    }));
+    EXPECT_TRUE(link.HeardLast("EXIT"));
 }
 
 TEST_F(Connection, ConnectingOnTheTerminalPageRunsAnEmptyCommand)

@@ -468,12 +468,23 @@ bool ShownCentre(GtkWidget* window, wxPoint* centre)
     return true;
 }
 
+// Whether the toolkit has seen window mapped on the display, after the window manager placed it.
+bool OnScreen(GtkWidget* window)
+{
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    return gdk && !(gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
 } // namespace
 
 void ExpectBoxCentredOn(wxDialog& d, const std::function<void()>& show)
 {
-    AnswerNextMessageDialog(wxID_NONE); // shown for real
     wxPoint box, dialog;
+    // The toolkit shows a dialog before the window manager has put it in its place: a box opened
+    // then is centred on where the dialog was made. A user sees the dialog first, and so does this.
+    ASSERT_TRUE(WaitFor([&] { return OnScreen(d.GetHandle()) && ShownCentre(d.GetHandle(), &dialog); }, 20000))
+        << "the dialog never came on the screen";
+    AnswerNextMessageDialog(wxID_NONE); // shown for real
     WhenReady([&] { return ShownMessageBox() && ShownCentre(GTK_WIDGET(ShownMessageBox()), &box); },
               [&] {
                   GtkWindow* shown = ShownMessageBox();

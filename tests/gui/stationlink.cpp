@@ -86,3 +86,15 @@ Transcript StationLink::Heard()
 {
     return m_server->With([](SimStation& s) { return s.GetTranscript(); });
 }
+
+::testing::AssertionResult StationLink::HeardLast(const std::string& command)
+{
+    std::vector<std::string> heard;
+    if (WaitFor([&] {
+            heard = Heard().Commands();
+            return !heard.empty() && heard.back() == command;
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the station heard last \"" << (heard.empty() ? "" : heard.back())
+                                         << "\", not \"" << command << "\"";
+}

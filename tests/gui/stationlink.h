@@ -4,6 +4,7 @@
 #include "simstation.h"
 #include "stationserver.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
 
     // A copy of what the station has received so far.
     Transcript Heard();
+    // Waits until the last command the station has received is command: what the program sent
+    // crosses the link behind the window's back. Fails with the last one heard.
+    ::testing::AssertionResult HeardLast(const std::string& command);
 
     // Sends a menu command as a click does: false, and nothing sent, when the item is disabled.
     static bool MenuCommand(MainFrame& frame, int id);

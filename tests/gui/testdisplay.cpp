@@ -160,7 +160,8 @@ WindowManager::WindowManager() : m_pid(-1)
         return;
     m_pid = pid;
     struct stat st;
-    const auto end = Clock::now() + std::chrono::seconds(10);
+    // A bound for an openbox that never starts: one starved of the processor takes ten seconds.
+    const auto end = Clock::now() + std::chrono::seconds(60);
     while (stat(ready.c_str(), &st) != 0 && Clock::now() < end && waitpid(pid, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (stat(ready.c_str(), &st) != 0) {
