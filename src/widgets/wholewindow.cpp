@@ -128,8 +128,7 @@ void CentreOnOpener(wxTopLevelWindow* window)
         return;
     }
     const wxRect around = FrameRect(opener);
-    const wxSize size = FrameRect(window).GetSize();
-    MoveFrame(window, around.GetPosition() + (around.GetSize() - size) / 2);
+    MoveFrame(window, around.GetPosition() + (around.GetSize() - window->GetSize()) / 2);
 }
 
 wxRect FrameRect(wxTopLevelWindow* window)
